@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Creates the Wine prefix named by WINEPREFIX once (10-20 s), under a lock so
+# that tests starting in parallel wait for one creation instead of racing.
+set -euo pipefail
+: "${WINEPREFIX:?}"
+[ -f "$WINEPREFIX/.qc-ready" ] && exit 0
+
+mkdir -p "$(dirname "$WINEPREFIX")"
+exec 9>"$WINEPREFIX.lock"
+flock 9
+[ -f "$WINEPREFIX/.qc-ready" ] && exit 0
+
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+# wineboot needs no display; keep its server from outliving it so that later
+# windows attach to whatever display the tests run in.
+wineboot -i >/dev/null 2>&1
+# A crashing program must fail at once, not wait behind a crash dialog.
+wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+wineserver -w
+touch "$WINEPREFIX/.qc-ready"
