@@ -1,0 +1,37 @@
+// Resource and control identifiers of the panel.
+#pragma once
+
+#define IDD_CONTROL_DIALOG 102
+#define IDR_MAINFRAME 128
+#define RT_DLGINIT_DATA 240
+
+#define IDC_STATIC (-1)
+#define IDC_REWIND 1000
+#define IDC_STOP 1001
+#define IDC_PLAY_PAUSE 1002
+#define IDC_FILENAME 1003
+#define IDC_TITLE 1004
+#define IDC_ARTIST 1005
+#define IDC_PREVIOUS 1006
+#define IDC_FAST_FORWARD 1007
+#define IDC_EJECT 1008
+#define IDC_OPEN 1009
+#define IDC_NEXT 1010
+#define IDC_TIME 1011
+#define IDC_MUTE 1013
+#define IDC_POSITION 1014
+#define IDC_CLOSE_PLAYER 1015
+#define IDC_RUN_PLAYER 1016
+#define IDC_MINIMIZE_RESTORE 1017
+#define IDC_VOLUME 1018
+#define IDC_VOLUME_SPIN 1019
+#define IDC_TRACK_NUMBER 1020
+#define IDC_TRACK_COUNT 1021
+#define IDC_REPEAT 1022
+#define IDC_RANDOM 1023
+#define IDC_TRACKS 1024
+#define IDC_FILE_MODE 1025
+#define IDC_DISC_MODE 1026
+#define IDC_DRIVES 1027
+#define IDC_TRAY_RESTORE 1028
+#define IDC_STATUS 1029

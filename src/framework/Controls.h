@@ -1,0 +1,56 @@
+// The control classes: thin wrappers, one message per operation.
+#pragma once
+#include <windows.h>
+#include <commctrl.h>
+#include "Wnd.h"
+
+class CEdit : public CWnd {};
+
+class CButton : public CWnd {
+public:
+    int GetCheck() const { return (int)SendMessage(BM_GETCHECK); }
+    void SetCheck(int state) { SendMessage(BM_SETCHECK, (WPARAM)state); }
+};
+
+class CComboBox : public CWnd {
+public:
+    void ResetContent() { SendMessage(CB_RESETCONTENT); }
+    int AddString(LPCSTR text) { return (int)SendMessage(CB_ADDSTRING, 0, (LPARAM)text); }
+    int SetItemData(int index, DWORD_PTR data) {
+        return (int)SendMessage(CB_SETITEMDATA, (WPARAM)index, (LPARAM)data);
+    }
+    DWORD_PTR GetItemData(int index) const {
+        return (DWORD_PTR)SendMessage(CB_GETITEMDATA, (WPARAM)index);
+    }
+    int GetCount() const { return (int)SendMessage(CB_GETCOUNT); }
+    int GetCurSel() const { return (int)SendMessage(CB_GETCURSEL); }
+    // An index that names no item leaves no item selected (Wine keeps the old one otherwise).
+    int SetCurSel(int index);
+    // Reserves room before a large refill; see CB_INITSTORAGE.
+    int InitStorage(int items, UINT bytes) {
+        return (int)SendMessage(CB_INITSTORAGE, (WPARAM)items, (LPARAM)bytes);
+    }
+};
+
+class CSpinButtonCtrl : public CWnd {
+public:
+    // Limits travel as 16 bits each: upper in the low word, lower in the high word.
+    void SetRange(short lower, short upper) {
+        SendMessage(UDM_SETRANGE, 0, MAKELPARAM(upper, lower));
+    }
+    // The whole value: position in the low word, nonzero high word on error.
+    int GetPos() const { return (int)SendMessage(UDM_GETPOS); }
+    int SetPos(int position) { return (int)SendMessage(UDM_SETPOS, 0, MAKELPARAM(position, 0)); }
+};
+
+class CSliderCtrl : public CWnd {
+public:
+    int GetRangeMax() const { return (int)SendMessage(TBM_GETRANGEMAX); }
+    void SetRange(int minimum, int maximum, BOOL redraw = FALSE) {
+        SendMessage(TBM_SETRANGEMIN, (WPARAM)redraw, (LPARAM)minimum);
+        SendMessage(TBM_SETRANGEMAX, (WPARAM)redraw, (LPARAM)maximum);
+    }
+    void SetTicFreq(int frequency) { SendMessage(TBM_SETTICFREQ, (WPARAM)frequency); }
+    void SetPos(int position) { SendMessage(TBM_SETPOS, TRUE, (LPARAM)position); }
+    int GetPos() const { return (int)SendMessage(TBM_GETPOS); }
+};

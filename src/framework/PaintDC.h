@@ -1,0 +1,22 @@
+// CPaintDC: BeginPaint/EndPaint for the lifetime of the object.
+#pragma once
+#include "Wnd.h"
+
+class CPaintDC {
+public:
+    explicit CPaintDC(CWnd* window) : m_hWnd(window->GetSafeHwnd()) {
+        m_hDC = ::BeginPaint(m_hWnd, &m_ps);
+    }
+    ~CPaintDC() { ::EndPaint(m_hWnd, &m_ps); }
+    CPaintDC(const CPaintDC&) = delete;
+    CPaintDC& operator=(const CPaintDC&) = delete;
+
+    HDC GetSafeHdc() const { return m_hDC; }
+    BOOL DrawIcon(int x, int y, HICON icon) { return ::DrawIcon(m_hDC, x, y, icon); }
+
+    PAINTSTRUCT m_ps{};
+
+private:
+    HWND m_hWnd;
+    HDC m_hDC;
+};

@@ -1,0 +1,26 @@
+// The only code that looks up the player's remote-control window and sends to it.
+// Every send is bounded: a player that stops answering costs at most one
+// timeout per lookup cycle, and a send that fails or is given up answers 0,
+// as a send to no window does.
+#pragma once
+#include <windows.h>
+
+namespace PlayerLink {
+
+// The player's remote-control window, or null. Each lookup also forgets which
+// window was given up on, so a player that answers again is asked again.
+HWND Find();
+
+// Sends a query; the answer is the signed 32-bit result.
+long Query(HWND player, WPARAM replyWindow, LPARAM code);
+
+// Sends a command: code in the low word, the argument cut to its low 16 bits in the high word.
+void Command(HWND player, WORD code, int argument);
+
+// Sends the file-or-disc mode switch.
+void SetMode(HWND player, WPARAM mode);
+
+// How long one send may wait for the player.
+constexpr UINT kSendTimeoutMs = 200;
+
+} // namespace PlayerLink
