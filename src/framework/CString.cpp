@@ -12,16 +12,22 @@ CString::CString(const char* psz) {
         Assign(psz, static_cast<int>(std::strlen(psz)));
 }
 
-CString::CString(const char* pch, int nLength) { Assign(pch, nLength); }
+CString::CString(const char* pch, int nLength) {
+    Assign(pch, nLength);
+}
 
-CString::CString(const CString& other) { Assign(other.m_pchData, other.m_nLength); }
+CString::CString(const CString& other) {
+    Assign(other.m_pchData, other.m_nLength);
+}
 
 CString::CString(CString&& other) noexcept
     : m_pchData(std::exchange(other.m_pchData, nullptr)),
       m_nLength(std::exchange(other.m_nLength, 0)),
       m_nCapacity(std::exchange(other.m_nCapacity, 0)) {}
 
-CString::~CString() { delete[] m_pchData; }
+CString::~CString() {
+    delete[] m_pchData;
+}
 
 CString& CString::operator=(const CString& other) {
     if (this != &other)
@@ -62,8 +68,8 @@ void CString::ReleaseBuffer(int nNewLength) {
         return;
     if (nNewLength < 0) {
         const void* pNul = std::memchr(m_pchData, '\0', static_cast<size_t>(m_nCapacity));
-        nNewLength = pNul ? static_cast<int>(static_cast<const char*>(pNul) - m_pchData)
-                          : m_nCapacity;
+        nNewLength =
+            pNul ? static_cast<int>(static_cast<const char*>(pNul) - m_pchData) : m_nCapacity;
     }
     if (nNewLength > m_nCapacity)
         nNewLength = m_nCapacity;

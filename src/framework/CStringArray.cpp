@@ -3,10 +3,13 @@
 #include "MemoryException.h"
 
 #include <climits>
+#include <cstddef>
 #include <new>
 #include <utility>
 
-CStringArray::~CStringArray() { delete[] m_pData; }
+CStringArray::~CStringArray() {
+    delete[] m_pData;
+}
 
 void CStringArray::SetSize(int nNewSize, int nGrowBy) {
     if (nGrowBy >= 0)
@@ -60,7 +63,7 @@ int CStringArray::GrownCapacity(int nMinSize) const {
 void CStringArray::Reallocate(int nNewMax) {
     CString* pNew = nullptr;
     try {
-        pNew = new CString[static_cast<size_t>(nNewMax)];
+        pNew = new CString[static_cast<std::size_t>(nNewMax)];
     } catch (const std::bad_alloc&) {
         AfxThrowMemoryException();
     }

@@ -4,9 +4,12 @@
 #include "XDoubleZeroString.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <stdexcept>
+#include <utility>
 
 CString RecordText(const void* data, size_t size) {
     if (size == 0)
@@ -47,7 +50,7 @@ std::vector<DriveItem> ReadDriveItems(const void* data, size_t size) {
         DriveItem item;
         item.text.Format("%c:", bytes[i]);
         item.data = static_cast<signed char>(bytes[i]);
-        items.push_back(item);
+        items.push_back(std::move(item));
     }
     return items;
 }

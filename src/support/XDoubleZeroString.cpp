@@ -2,6 +2,7 @@
 
 #include "MemoryException.h"
 
+#include <cstddef>
 #include <cstring>
 #include <new>
 
@@ -14,7 +15,9 @@ XDoubleZeroString::XDoubleZeroString() : m_pBuffer(nullptr) {
     Clear();
 }
 
-XDoubleZeroString::~XDoubleZeroString() { Clear(); }
+XDoubleZeroString::~XDoubleZeroString() {
+    Clear();
+}
 
 void XDoubleZeroString::Clear() {
     m_array.RemoveAll();

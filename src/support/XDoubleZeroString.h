@@ -2,6 +2,8 @@
 
 #include "CStringArray.h"
 
+#include <cstddef>
+
 // Ordered list of strings that reads and writes the double-zero form: each string followed by
 // one NUL, the list closed by one more NUL (an empty list is two NULs).
 class XDoubleZeroString {
@@ -32,5 +34,5 @@ protected:
     char* m_pBuffer;
 
 private:
-    size_t DoubleZeroSize() const;
+    std::size_t DoubleZeroSize() const;
 };
