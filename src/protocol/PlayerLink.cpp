@@ -1,0 +1,48 @@
+#include "PlayerLink.h"
+#include "QuaveraProtocol.h"
+
+// kSendTimeoutMs = 200: a live player answers a query in well under a millisecond, and even a
+// player busy copying a large track list into a record answers within a few tens of
+// milliseconds, so 200 ms drops no live player; yet a player that stops answering costs the
+// panel at most 200 ms per refresh tick (period 500 ms), so the panel stays responsive.
+
+namespace {
+
+// The handle whose last send was given up; sends to it answer 0 at once until the next lookup.
+HWND g_givenUp = nullptr;
+
+LRESULT Send(HWND player, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (player == nullptr || player == g_givenUp)
+        return 0;
+    DWORD_PTR result = 0;
+    // SMTO_NORMAL keeps the records that the player sends back flowing while we wait.
+    if (!SendMessageTimeoutA(player, message, wParam, lParam, SMTO_NORMAL | SMTO_ABORTIFHUNG,
+                             PlayerLink::kSendTimeoutMs, &result)) {
+        g_givenUp = player;
+        return 0;
+    }
+    return (LRESULT)result;
+}
+
+} // namespace
+
+namespace PlayerLink {
+
+HWND Find() {
+    g_givenUp = nullptr;
+    return FindWindowA(PLAYER_WINDOW_CLASS, PLAYER_WINDOW_TITLE);
+}
+
+long Query(HWND player, WPARAM replyWindow, LPARAM code) {
+    return (long)Send(player, WM_PLAYER_QUERY, replyWindow, code);
+}
+
+void Command(HWND player, WORD code, int argument) {
+    Send(player, WM_PLAYER_COMMAND, 0, (LPARAM)MAKELONG(code, (WORD)argument));
+}
+
+void SetMode(HWND player, WPARAM mode) {
+    Send(player, WM_PLAYER_SETMODE, mode, 0);
+}
+
+} // namespace PlayerLink
