@@ -10,6 +10,7 @@
 #include "resource.h"
 
 BOOL CQuaveraControlDlg::OnCopyData(CWnd* sender, COPYDATASTRUCT* record) {
+    PlayerLink::RecordArrived();
     switch (record->dwData) {
     case CD_FILENAME:
         SetTextIfChanged(m_editFileName, RecordText(record->lpData, record->cbData));

@@ -1,24 +1,30 @@
 #include "PlayerLink.h"
 #include "QuaveraProtocol.h"
 
-// kSendTimeoutMs = 200: a live player answers a query in well under a millisecond, and even a
-// player busy copying a large track list into a record answers within a few tens of
-// milliseconds, so 200 ms drops no live player; yet a player that stops answering costs the
-// panel at most 200 ms per refresh tick (period 500 ms), so the panel stays responsive.
+// kSendTimeoutMs = 200: a live player answers a query in well under a millisecond, and even
+// one that is busy (building a record of a large list, or briefly held up by its own work)
+// answers within tens of milliseconds, so 200 ms drops no live player. A player that stops
+// answering costs at most one such wait per refresh tick (period 500 ms), so the panel keeps
+// answering its user between ticks.
 
 namespace {
 
 // The handle whose last send was given up; sends to it answer 0 at once until the next lookup.
 HWND g_givenUp = nullptr;
+// Records received so far. The timeout also runs while the panel handles the records that the
+// player sends during the wait (a large track list takes a while); such a player is alive.
+unsigned g_recordsArrived = 0;
 
 LRESULT Send(HWND player, UINT message, WPARAM wParam, LPARAM lParam) {
     if (player == nullptr || player == g_givenUp)
         return 0;
+    const unsigned recordsBefore = g_recordsArrived;
     DWORD_PTR result = 0;
     // SMTO_NORMAL keeps the records that the player sends back flowing while we wait.
     if (!SendMessageTimeoutA(player, message, wParam, lParam, SMTO_NORMAL | SMTO_ABORTIFHUNG,
                              PlayerLink::kSendTimeoutMs, &result)) {
-        g_givenUp = player;
+        if (g_recordsArrived == recordsBefore)
+            g_givenUp = player;
         return 0;
     }
     return (LRESULT)result;
@@ -39,6 +45,10 @@ long Query(HWND player, WPARAM replyWindow, LPARAM code) {
 
 void Command(HWND player, WORD code, int argument) {
     Send(player, WM_PLAYER_COMMAND, 0, (LPARAM)MAKELONG(code, (WORD)argument));
+}
+
+void RecordArrived() {
+    ++g_recordsArrived;
 }
 
 void SetMode(HWND player, WPARAM mode) {

@@ -20,6 +20,11 @@ void Command(HWND player, WORD code, int argument);
 // Sends the file-or-disc mode switch.
 void SetMode(HWND player, WPARAM mode);
 
+// Tells the link that a record from the player has just arrived. A send that runs out of time
+// while records come in was kept waiting by the panel's own handling of them, not by a player
+// that stopped answering, so it is not given up.
+void RecordArrived();
+
 // How long one send may wait for the player.
 constexpr UINT kSendTimeoutMs = 200;
 
