@@ -14,11 +14,11 @@ public:
     HINSTANCE m_hInstance = nullptr;
     LPCSTR m_pszAppName = nullptr;
 
+    // The help command (ID_HELP); public so an application's table can name it.
+    void OnHelp();
+
     static const AFX_MSGMAP* GetThisMessageMap();
     const AFX_MSGMAP* GetMessageMap() const override;
-
-protected:
-    void OnHelp();
 };
 
 CWinApp* AfxGetApp();

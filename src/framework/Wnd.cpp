@@ -1,0 +1,120 @@
+#include "Wnd.h"
+#include "HandleMap.h"
+
+CWnd::~CWnd() {
+    if (m_hWnd != nullptr && HandleMap::Find(m_hWnd) == this)
+        HandleMap::Remove(m_hWnd);
+}
+
+CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
+    return HandleMap::Find(hWnd);
+}
+
+bool CWnd::Attach(HWND hWnd) {
+    if (hWnd == nullptr || m_hWnd != nullptr || !HandleMap::Add(hWnd, this))
+        return false;
+    m_hWnd = hWnd;
+    return true;
+}
+
+HWND CWnd::Detach() {
+    HWND hWnd = m_hWnd;
+    if (hWnd != nullptr && HandleMap::Find(hWnd) == this)
+        HandleMap::Remove(hWnd);
+    m_hWnd = nullptr;
+    return hWnd;
+}
+
+void CWnd::GetWindowText(CString& text) const {
+    const int length = ::GetWindowTextLengthA(m_hWnd);
+    char* buffer = text.GetBuffer(length);
+    const int copied = ::GetWindowTextA(m_hWnd, buffer, length + 1);
+    text.ReleaseBuffer(copied);
+}
+
+BOOL CWnd::DestroyWindow() {
+    HWND hWnd = m_hWnd;
+    const BOOL destroyed = ::DestroyWindow(hWnd);
+    // A window we did not subclass never tells us it is gone.
+    if (destroyed && m_hWnd == hWnd)
+        Detach();
+    return destroyed;
+}
+
+const AFX_MSGMAP* CWnd::GetThisMessageMap() {
+    static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, nullptr}};
+    static const AFX_MSGMAP map = {&CCmdTarget::GetThisMessageMap, entries};
+    return &map;
+}
+
+const AFX_MSGMAP* CWnd::GetMessageMap() const {
+    return GetThisMessageMap();
+}
+
+BOOL CWnd::OnCopyData(CWnd*, COPYDATASTRUCT*) {
+    return (BOOL)Default();
+}
+void CWnd::OnTimer(UINT_PTR) {
+    Default();
+}
+void CWnd::OnPaint() {
+    Default();
+}
+
+void CWnd::OnVScroll(UINT, UINT, CWnd* source) {
+    if (!ReflectToSource(source))
+        Default();
+}
+
+void CWnd::OnHScroll(UINT, UINT, CWnd* source) {
+    if (!ReflectToSource(source))
+        Default();
+}
+
+bool CWnd::ReflectToSource(CWnd* source) {
+    LRESULT ignored = 0;
+    return source != nullptr && source != this &&
+           source->DispatchEvent(WM_REFLECT_BASE + m_current.message, m_current.wParam,
+                                 m_current.lParam, ignored);
+}
+
+LRESULT CWnd::Default() {
+    if (m_pfnSuper == nullptr)
+        return ::DefWindowProcA(m_hWnd, m_current.message, m_current.wParam, m_current.lParam);
+    return ::CallWindowProcA(m_pfnSuper, m_hWnd, m_current.message, m_current.wParam,
+                             m_current.lParam);
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (DispatchEvent(message, wParam, lParam, result))
+        return result;
+    return Default();
+}
+
+void CWnd::SubclassWindow(HWND hWnd) {
+    if (!Attach(hWnd))
+        return;
+    m_pfnSuper = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&StandardWndProc)));
+}
+
+LRESULT CALLBACK CWnd::StandardWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    CWnd* window = FromHandlePermanent(hWnd);
+    if (window == nullptr)
+        return ::DefWindowProcA(hWnd, message, wParam, lParam);
+
+    // Handlers may send messages to this window again: keep the outer message for Default().
+    const CurrentMessage outer = window->m_current;
+    window->m_current = {message, wParam, lParam};
+    const LRESULT result = window->WindowProc(message, wParam, lParam);
+    window->m_current = outer;
+
+    if (message == WM_NCDESTROY) {
+        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(window->m_pfnSuper));
+        window->m_pfnSuper = nullptr;
+        window->Detach();
+        window->PostNcDestroy();
+    }
+    return result;
+}

@@ -64,6 +64,8 @@ protected:
 
 private:
     static LRESULT CALLBACK StandardWndProc(HWND, UINT, WPARAM, LPARAM);
+    // Offers the message being handled to the source control's own table.
+    bool ReflectToSource(CWnd* source);
     WNDPROC m_pfnSuper = nullptr;
     struct CurrentMessage {
         UINT message;
