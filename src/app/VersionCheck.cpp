@@ -1,0 +1,13 @@
+#include "VersionCheck.h"
+
+short VersionPart(long answer) {
+    return static_cast<short>(answer & 0xFFFF);
+}
+
+bool IsPlayerTooOld(int major, int minor, int build) {
+    if (major != 5)
+        return major < 5;
+    if (minor != 1)
+        return minor < 1;
+    return build < 10;
+}
