@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Starts the simulated player and then the panel under Wine, so a person can
+# try the panel without the real player (`make run`).
+#   With a DISPLAY: both windows appear side by side; when the panel is closed,
+#   the simulator is closed too.
+#   Without one: both run in a private Xvfb; after a few refresh ticks a
+#   screenshot of the screen goes to build/screenshot.png and both are closed.
+# QC_DEMO_BUILD picks another build tree (default build/windows).
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${QC_DEMO_BUILD:-$root/build/windows}
+bin=$build/bin
+sim=$bin/quavera-sim.exe
+panel=$bin/QuaveraControl.exe
+tool=$bin/qc-window.exe
+screenshot=$root/build/screenshot.png
+SIM_TITLE="Quavera Simulator"
+PANEL_TITLE="Quavera Control"
+SCREEN=1600x900
+TICKS_SECONDS=3
+
+[ -f "$sim" ] && [ -f "$tool" ] || { echo "run-demo: build first: $sim or $tool missing" >&2; exit 1; }
+"$root/scripts/wine-prefix-for.sh" "$build"
+export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+
+pids=()
+xvfb_pid=
+workdir=$(mktemp -d)
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$workdir"
+}
+trap cleanup EXIT
+
+# Waits up to $2 tenths of a second for process $1 to end; true when it did.
+wait_for_exit() {
+  local i
+  for ((i = 0; i < $2; i++)); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Asks a window to close (WM_CLOSE), then waits for its process; ends it by pid
+# only when it does not go by itself.
+close_window() {
+  local title=$1 pid=$2
+  timeout 20 wine "$tool" close "$title" >/dev/null 2>&1 || true
+  wait_for_exit "$pid" 100 || { echo "run-demo: $title did not close; ending it" >&2; kill "$pid" 2>/dev/null || true; }
+}
+
+start_private_xvfb() {
+  local fifo=$workdir/display number i
+  Xvfb -displayfd 3 -screen 0 ${SCREEN}x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for ((i = 0; i < 100; i++)); do
+    number=$(cat "$fifo" 2>/dev/null || true)
+    [ -n "$number" ] && break
+    sleep 0.1
+  done
+  [ -n "$number" ] || { echo "run-demo: Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=:$number
+}
+
+headless=0
+if [ -z "${DISPLAY:-}" ]; then
+  headless=1
+  start_private_xvfb
+fi
+
+# The simulator on the left; the panel centres itself on the screen, to its right.
+wine "$sim" --pos 20 40 &
+sim_pid=$!
+pids+=("$sim_pid")
+timeout 60 wine "$tool" wait "$SIM_TITLE" 30000 || { echo "run-demo: the simulator did not start" >&2; exit 1; }
+
+panel_pid=
+if [ -f "$panel" ]; then
+  wine "$panel" &
+  panel_pid=$!
+  pids+=("$panel_pid")
+  timeout 60 wine "$tool" wait "$PANEL_TITLE" 30000 || echo "run-demo: the panel did not show its window" >&2
+else
+  echo "run-demo: $panel is not built yet; running the simulator alone"
+fi
+
+if [ "$headless" = 0 ]; then
+  if [ -n "$panel_pid" ]; then
+    echo "run-demo: close the panel to end the demo"
+    wait "$panel_pid" || true
+  else
+    echo "run-demo: close the simulator to end the demo"
+    wait "$sim_pid" || true
+  fi
+  close_window "$SIM_TITLE" "$sim_pid"
+  exit 0
+fi
+
+sleep "$TICKS_SECONDS"
+mkdir -p "$(dirname "$screenshot")"
+import -window root "$screenshot"
+[ -n "$panel_pid" ] && close_window "$PANEL_TITLE" "$panel_pid"
+close_window "$SIM_TITLE" "$sim_pid"
+# The prefix's server and its desktop process belong to this X server; let them go with it.
+timeout 20 wineserver -w || true
+echo "run-demo: screenshot written to $screenshot"
