@@ -1,0 +1,144 @@
+#include "PanelHarness.h"
+
+#include <commctrl.h>
+#include <cstdio>
+
+#include "resource.h"
+
+namespace {
+
+const char* const kRecorderProperty = "QuaveraControl.test.recorder";
+
+bool IsWrite(UINT message) {
+    switch (message) {
+    case WM_SETTEXT:
+    case BM_SETCHECK:
+    case BM_SETSTATE:
+    case CB_SETCURSEL:
+    case CB_RESETCONTENT:
+    case CB_ADDSTRING:
+    case CB_INSERTSTRING:
+    case CB_DELETESTRING:
+    case CB_SETITEMDATA:
+    case UDM_SETPOS:
+    case UDM_SETPOS32:
+    case UDM_SETRANGE:
+    case UDM_SETRANGE32:
+    case TBM_SETPOS:
+    case TBM_SETRANGE:
+    case TBM_SETRANGEMIN:
+    case TBM_SETRANGEMAX:
+    case TBM_SETTICFREQ:
+    case TBM_SETTIC:
+    case TBM_CLEARTICS:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+PanelUnderTest::PanelUnderTest() {
+    if (m_dialog.Create())
+        KillTimer(hwnd(), REFRESH_TIMER_ID);
+}
+
+PanelUnderTest::~PanelUnderTest() {
+    if (hwnd())
+        m_dialog.DestroyWindow();
+}
+
+void PanelUnderTest::Tick(UINT_PTR timerId) const {
+    SendMessageA(hwnd(), WM_TIMER, timerId, 0);
+}
+
+std::string PanelUnderTest::Text(int id) const {
+    char text[512] = "";
+    GetWindowTextA(Control(id), text, sizeof text);
+    return text;
+}
+
+void PanelUnderTest::ShowText(int id, const std::string& text) const {
+    SetWindowTextA(Control(id), text.c_str());
+}
+
+int PanelUnderTest::CurSel(int id) const {
+    return (int)SendMessageA(Control(id), CB_GETCURSEL, 0, 0);
+}
+
+std::vector<std::string> PanelUnderTest::Items(int id) const {
+    std::vector<std::string> items;
+    const int count = (int)SendMessageA(Control(id), CB_GETCOUNT, 0, 0);
+    for (int i = 0; i < count; ++i) {
+        std::string item((size_t)SendMessageA(Control(id), CB_GETLBTEXTLEN, i, 0), '\0');
+        std::vector<char> buffer(item.size() + 1);
+        SendMessageA(Control(id), CB_GETLBTEXT, i, (LPARAM)buffer.data());
+        items.emplace_back(buffer.data());
+    }
+    return items;
+}
+
+long PanelUnderTest::ItemData(int id, int index) const {
+    return (long)SendMessageA(Control(id), CB_GETITEMDATA, index, 0);
+}
+
+int PanelUnderTest::RangeMax() const {
+    return (int)SendMessageA(Control(IDC_POSITION), TBM_GETRANGEMAX, 0, 0);
+}
+
+int PanelUnderTest::Thumb() const {
+    return (int)SendMessageA(Control(IDC_POSITION), TBM_GETPOS, 0, 0);
+}
+
+bool PanelUnderTest::IsChecked(int id) const {
+    return SendMessageA(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+std::string Describe(const std::vector<ControlWrite>& writes) {
+    std::string out;
+    char line[160];
+    for (const ControlWrite& w : writes) {
+        snprintf(line, sizeof line, "  {control %d, message 0x%04X, wParam %llu, \"%s\"}\n",
+                 w.controlId, w.message, (unsigned long long)w.wParam, w.value.c_str());
+        out += line;
+    }
+    return out.empty() ? "  (none)\n" : out;
+}
+
+ControlWriteRecorder::ControlWriteRecorder(HWND dialog) {
+    EnumChildWindows(dialog, &ControlWriteRecorder::Watch, (LPARAM)this);
+}
+
+ControlWriteRecorder::~ControlWriteRecorder() {
+    for (const Watched& w : m_watched) {
+        if (!IsWindow(w.hwnd))
+            continue;
+        SetWindowLongPtrA(w.hwnd, GWLP_WNDPROC, (LONG_PTR)w.previous);
+        RemovePropA(w.hwnd, kRecorderProperty);
+    }
+}
+
+BOOL CALLBACK ControlWriteRecorder::Watch(HWND control, LPARAM self) {
+    auto* recorder = (ControlWriteRecorder*)self;
+    SetPropA(control, kRecorderProperty, (HANDLE)recorder);
+    auto previous = (WNDPROC)SetWindowLongPtrA(control, GWLP_WNDPROC, (LONG_PTR)&Proc);
+    recorder->m_watched.push_back({control, previous});
+    return TRUE;
+}
+
+LRESULT CALLBACK ControlWriteRecorder::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* recorder = (ControlWriteRecorder*)GetPropA(hwnd, kRecorderProperty);
+    WNDPROC previous = DefWindowProcA;
+    for (const Watched& w : recorder->m_watched)
+        if (w.hwnd == hwnd)
+            previous = w.previous;
+    if (IsWrite(message)) {
+        const bool text =
+            message == WM_SETTEXT || message == CB_ADDSTRING || message == CB_INSERTSTRING;
+        recorder->m_writes.push_back({GetDlgCtrlID(hwnd), message, wParam,
+                                      text ? std::string(lParam ? (const char*)lParam : "")
+                                           : std::to_string((long long)lParam)});
+    }
+    return CallWindowProcA(previous, hwnd, message, wParam, lParam);
+}

@@ -1,0 +1,75 @@
+// The real panel dialog, created modeless from its real template, whose refresh ticks the test
+// sends itself; and a recorder that counts every write to the panel's controls.
+#pragma once
+#include <windows.h>
+#include <string>
+#include <vector>
+
+#include "QuaveraControlDlg.h"
+
+class PanelUnderTest {
+public:
+    // Creates the panel; a player meant to be found at start must exist before. The refresh
+    // timer is stopped: ticks come only from Tick().
+    PanelUnderTest();
+    ~PanelUnderTest();
+    PanelUnderTest(const PanelUnderTest&) = delete;
+    PanelUnderTest& operator=(const PanelUnderTest&) = delete;
+
+    HWND hwnd() const { return m_dialog.GetSafeHwnd(); }
+    CQuaveraControlDlg& dialog() { return m_dialog; }
+
+    // A timer event through the dialog's real window procedure and event table.
+    void Tick(UINT_PTR timerId = REFRESH_TIMER_ID) const;
+
+    HWND Control(int id) const { return GetDlgItem(hwnd(), id); }
+    std::string Text(int id) const;
+    void ShowText(int id, const std::string& text) const; // as if the control already showed it
+    int CurSel(int id) const;
+    std::vector<std::string> Items(int id) const;
+    long ItemData(int id, int index) const;
+    int RangeMax() const;
+    int Thumb() const;
+    bool IsChecked(int id) const;
+    bool IsEnabled(int id) const { return IsWindowEnabled(Control(id)) != FALSE; }
+
+private:
+    CQuaveraControlDlg m_dialog;
+};
+
+// One message that changes what a control shows.
+struct ControlWrite {
+    int controlId;
+    UINT message;
+    WPARAM wParam;
+    std::string value; // the text for WM_SETTEXT, otherwise lParam in decimal
+    bool operator==(const ControlWrite& o) const {
+        return controlId == o.controlId && message == o.message && wParam == o.wParam &&
+               value == o.value;
+    }
+};
+
+std::string Describe(const std::vector<ControlWrite>& writes);
+
+// Subclasses every control of the panel and records the writes that reach them, in order.
+class ControlWriteRecorder {
+public:
+    explicit ControlWriteRecorder(HWND dialog);
+    ~ControlWriteRecorder();
+    ControlWriteRecorder(const ControlWriteRecorder&) = delete;
+    ControlWriteRecorder& operator=(const ControlWriteRecorder&) = delete;
+
+    const std::vector<ControlWrite>& Writes() const { return m_writes; }
+    void Clear() { m_writes.clear(); }
+
+private:
+    struct Watched {
+        HWND hwnd;
+        WNDPROC previous;
+    };
+    static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
+    static BOOL CALLBACK Watch(HWND control, LPARAM self);
+
+    std::vector<Watched> m_watched;
+    std::vector<ControlWrite> m_writes;
+};
