@@ -147,6 +147,58 @@ TEST_F(EventTable, HelpRequestBecomesTheApplicationsHelpCommand) {
     EXPECT_TRUE(::IsWindow(m_dialog.GetSafeHwnd()));
 }
 
+CDialog* g_modal = nullptr;
+WPARAM g_command = 0;
+
+struct HelpKeyCase {
+    const char* name;
+    BYTE modifier; // held while F1 is pressed; 0 for none
+    int helpCommands;
+};
+
+class HelpKey : public ::testing::TestWithParam<HelpKeyCase> {};
+BYTE g_modifier = 0;
+
+void PressF1() {
+    if (g_modifier != 0)
+        ::keybd_event(g_modifier, 0, 0, 0);
+    ::keybd_event(VK_F1, 0, 0, 0);
+    ::keybd_event(VK_F1, 0, KEYEVENTF_KEYUP, 0);
+    if (g_modifier != 0)
+        ::keybd_event(g_modifier, 0, KEYEVENTF_KEYUP, 0);
+}
+
+TEST_P(HelpKey, OnlyPlainF1BecomesTheApplicationsHelpCommand) {
+    CTestDialog dialog;
+    testApp.m_pMainWnd = &dialog;
+    const int before = testApp.m_helpCommands;
+    g_modal = &dialog;
+    g_modifier = GetParam().modifier;
+    // A real key press from the dialog's own modal loop, then Cancel to end it.
+    static bool pressed;
+    pressed = false;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+        if (g_modal->GetSafeHwnd() == nullptr || ::GetFocus() == nullptr)
+            return;
+        if (!pressed)
+            PressF1();
+        else
+            ::PostMessageA(g_modal->GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
+        pressed = true;
+    });
+    const INT_PTR result = dialog.DoModal();
+    ::KillTimer(nullptr, timer);
+    testApp.m_pMainWnd = nullptr;
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(testApp.m_helpCommands, before + GetParam().helpCommands);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, HelpKey,
+                         ::testing::Values(HelpKeyCase{"F1", 0, 1},
+                                           HelpKeyCase{"ShiftF1", VK_SHIFT, 0},
+                                           HelpKeyCase{"CtrlF1", VK_CONTROL, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct EndCase {
     const char* name;
     WPARAM command;
@@ -155,9 +207,6 @@ struct EndCase {
 };
 
 class ModalEnd : public ::testing::TestWithParam<EndCase> {};
-
-CDialog* g_modal = nullptr;
-WPARAM g_command = 0;
 
 TEST_P(ModalEnd, OkSavesThenEndsAndCancelJustEnds) {
     const EndCase& c = GetParam();
