@@ -116,6 +116,7 @@ TEST_F(DialogTemplate, EveryControlInTemplateOrder) {
         EXPECT_EQ(in.Short(), row.cx);
         EXPECT_EQ(in.Short(), row.cy);
         EXPECT_EQ(in.Dword(), row.id);
+        // GNU windres stores a class name upper-cased; window classes match regardless of case.
         EXPECT_STRCASEEQ(in.NameOrOrdinal().c_str(), row.windowClass);
         EXPECT_EQ(in.NameOrOrdinal(), row.caption);
         EXPECT_EQ(in.Word(), 0); // no creation data
