@@ -3,12 +3,12 @@
 # that tests starting in parallel wait for one creation instead of racing.
 set -euo pipefail
 : "${WINEPREFIX:?}"
-[ -f "$WINEPREFIX/.qc-ready" ] && exit 0
+[ -f "$WINEPREFIX/.qc-ready-2" ] && exit 0
 
 mkdir -p "$(dirname "$WINEPREFIX")"
 exec 9>"$WINEPREFIX.lock"
 flock 9
-[ -f "$WINEPREFIX/.qc-ready" ] && exit 0
+[ -f "$WINEPREFIX/.qc-ready-2" ] && exit 0
 
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 # wineboot needs no display; keep its server from outliving it so that later
@@ -16,5 +16,8 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 wineboot -i >/dev/null 2>&1
 # A crashing program must fail at once, not wait behind a crash dialog.
 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+# Without a window manager, Wine waits 2 s for one each time a managed top-level
+# window is hidden or destroyed; unmanaged windows make the suites 20x faster.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
 wineserver -w
-touch "$WINEPREFIX/.qc-ready"
+touch "$WINEPREFIX/.qc-ready-2"
