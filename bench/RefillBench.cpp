@@ -19,11 +19,6 @@ namespace {
 
 const int kItems = 100000;
 
-// The same list with its array left to grow in proportion to its size instead of 16 at a time.
-struct ProportionallyGrowingList : XDoubleZeroString {
-    ProportionallyGrowingList() { m_array.SetSize(0, 0); }
-};
-
 std::string TrackListPayload(std::vector<const char*>& items) {
     std::string payload;
     char item[128];
@@ -79,10 +74,6 @@ int main() {
         XDoubleZeroString list;
         ReadTrackList(payload.data(), payload.size(), list);
     });
-    const double proportionalReadMs = MillisecondsFor([&] {
-        ProportionallyGrowingList list;
-        ReadTrackList(payload.data(), payload.size(), list);
-    });
     const long panelCount = (long)SendMessageA(panelTracks, CB_GETCOUNT, 0, 0);
     const long floorCount = (long)SendMessageA(floorTracks, CB_GETCOUNT, 0, 0);
     const double refillMs = Median(refill), floorMs = Median(floor);
@@ -90,7 +81,6 @@ int main() {
            payload.size() / 1e6, kRounds);
     printf("  through OnCopyData:  %8.1f ms (%ld items shown)\n", refillMs, panelCount);
     printf("    of which reading the payload into the list: %.1f ms\n", readMs);
-    printf("    the same read with the array growing in proportion: %.1f ms\n", proportionalReadMs);
     printf("  floor (raw adds):    %8.1f ms (%ld items shown)\n", floorMs, floorCount);
     printf("  ratio refill / floor: %7.3f (goal <= 1.2)\n", refillMs / floorMs);
     return panelCount == kItems && floorCount == kItems ? 0 : 1;

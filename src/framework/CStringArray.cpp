@@ -56,6 +56,10 @@ int CStringArray::GrownCapacity(int nMinSize) const {
         nGrowBy = m_nSize / 8;
         nGrowBy = nGrowBy < 4 ? 4 : (nGrowBy > 1024 ? 1024 : nGrowBy);
     }
+    // The step is the least growth: a fixed step alone would make appending many items
+    // quadratic, so the array also grows by half its size.
+    if (nGrowBy < m_nMaxSize / 2)
+        nGrowBy = m_nMaxSize / 2;
     const int nGrown = m_nMaxSize > INT_MAX - nGrowBy ? INT_MAX - 1 : m_nMaxSize + nGrowBy;
     return nGrown > nMinSize ? nGrown : nMinSize;
 }

@@ -11,8 +11,9 @@ public:
     CStringArray(const CStringArray&) = delete;
     CStringArray& operator=(const CStringArray&) = delete;
 
-    // nGrowBy: slots added whenever the array must grow (-1 keeps the current step; 0 lets the
-    // array choose from its size).
+    // nGrowBy: the least number of slots added whenever the array must grow (-1 keeps the
+    // current step; 0 lets the array choose from its size). Beyond that it grows by half its
+    // size, so that appending stays linear.
     void SetSize(int nNewSize, int nGrowBy = -1);
     int GetSize() const { return m_nSize; }
     int GetCount() const { return m_nSize; }

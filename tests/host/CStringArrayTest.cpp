@@ -30,6 +30,17 @@ TEST(CStringArrayTest, GrowsByTheSetStep) {
     }
 }
 
+TEST(CStringArrayTest, ManyAddsGrowTheStorageOnlyLogarithmicallyOften) {
+    CStringArray array;
+    array.SetSize(0, 16);
+    const int items = 100000;
+    ScopedAllocationCounter counter;
+    for (int i = 0; i < items; ++i)
+        array.Add("item");
+    // A fixed step of 16 would grow the storage 6250 times, moving every item each time.
+    EXPECT_LE(counter.Allocations() - items, 40);
+}
+
 TEST(CStringArrayTest, RemoveAllReleasesItemsAndSpareSlots) {
     CStringArray array;
     array.SetSize(0, 16);
