@@ -31,14 +31,16 @@ public:                                                                         
     const AFX_MSGMAP* GetMessageMap() const override;
 
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                     \
-    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }             \
+    const AFX_MSGMAP* theClass::GetMessageMap() const {                                            \
+        return GetThisMessageMap();                                                                \
+    }                                                                                              \
     const AFX_MSGMAP* theClass::GetThisMessageMap() {                                              \
         typedef theClass ThisClass;                                                                \
         typedef baseClass TheBaseClass;                                                            \
         static const AFX_MSGMAP_ENTRY entries[] = {
 
 #define END_MESSAGE_MAP()                                                                          \
-    {0, 0, 0, nullptr}                                                                             \
+    { 0, 0, 0, nullptr }                                                                           \
     }                                                                                              \
     ;                                                                                              \
     static const AFX_MSGMAP map = {&TheBaseClass::GetThisMessageMap, entries};                     \
@@ -46,7 +48,7 @@ public:                                                                         
     }
 
 #define AFX_THUNK(body)                                                                            \
-    [](CCmdTarget * t, WPARAM w, LPARAM l) -> LRESULT {                                            \
+    [](CCmdTarget* t, WPARAM w, LPARAM l) -> LRESULT {                                             \
         (void)w;                                                                                   \
         (void)l;                                                                                   \
         ThisClass* self = static_cast<ThisClass*>(t);                                              \
@@ -54,25 +56,37 @@ public:                                                                         
     }
 
 #define ON_COMMAND(id, memberFxn)                                                                  \
-    {WM_COMMAND, 0, (UINT)(id), AFX_THUNK((self->*(memberFxn))(); return 0)},
+    { WM_COMMAND, 0, (UINT)(id), AFX_THUNK((self->*(memberFxn))(); return 0) }                     \
+    ,
 #define ON_CONTROL(code, id, memberFxn)                                                            \
-    {WM_COMMAND, (UINT)(code), (UINT)(id), AFX_THUNK((self->*(memberFxn))(); return 0)},
+    { WM_COMMAND, (UINT)(code), (UINT)(id), AFX_THUNK((self->*(memberFxn))(); return 0) }          \
+    ,
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
 #define ON_CBN_SELENDOK(id, memberFxn) ON_CONTROL(CBN_SELENDOK, id, memberFxn)
 
-#define ON_WM_PAINT() {WM_PAINT, 0, 0, AFX_THUNK(self->OnPaint(); return 0)},
+#define ON_WM_PAINT()                                                                              \
+    { WM_PAINT, 0, 0, AFX_THUNK(self->OnPaint(); return 0) }                                       \
+    ,
 #define ON_WM_QUERYDRAGICON()                                                                      \
     {WM_QUERYDRAGICON, 0, 0, AFX_THUNK(return (LRESULT)self->OnQueryDragIcon())},
-#define ON_WM_TIMER() {WM_TIMER, 0, 0, AFX_THUNK(self->OnTimer((UINT_PTR)w); return 0)},
+#define ON_WM_TIMER()                                                                              \
+    { WM_TIMER, 0, 0, AFX_THUNK(self->OnTimer((UINT_PTR)w); return 0) }                            \
+    ,
 #define ON_WM_COPYDATA()                                                                           \
     {WM_COPYDATA, 0, 0,                                                                            \
-     AFX_THUNK(return self->OnCopyData(CWnd::FromHandlePermanent((HWND)w),                        \
+     AFX_THUNK(return self->OnCopyData(CWnd::FromHandlePermanent((HWND)w),                         \
                                        reinterpret_cast<COPYDATASTRUCT*>(l)))},
 #define ON_WM_VSCROLL()                                                                            \
-    {WM_VSCROLL, 0, 0,                                                                             \
-     AFX_THUNK(self->OnVScroll(LOWORD(w), HIWORD(w), CWnd::FromHandlePermanent((HWND)l));         \
-               return 0)},
+    {                                                                                              \
+        WM_VSCROLL, 0, 0,                                                                          \
+            AFX_THUNK(self->OnVScroll(LOWORD(w), HIWORD(w), CWnd::FromHandlePermanent((HWND)l));   \
+                      return 0)                                                                    \
+    }                                                                                              \
+    ,
 #define ON_WM_HSCROLL()                                                                            \
-    {WM_HSCROLL, 0, 0,                                                                             \
-     AFX_THUNK(self->OnHScroll(LOWORD(w), HIWORD(w), CWnd::FromHandlePermanent((HWND)l));         \
-               return 0)},
+    {                                                                                              \
+        WM_HSCROLL, 0, 0,                                                                          \
+            AFX_THUNK(self->OnHScroll(LOWORD(w), HIWORD(w), CWnd::FromHandlePermanent((HWND)l));   \
+                      return 0)                                                                    \
+    }                                                                                              \
+    ,

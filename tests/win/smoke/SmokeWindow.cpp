@@ -13,8 +13,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
     char title[64] = "";
     LoadStringA(instance, IDS_SMOKE_TITLE, title, sizeof title);
-    HWND window = CreateWindowA(SMOKE_WINDOW_CLASS, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10,
-                                10, 200, 100, nullptr, nullptr, instance, nullptr);
+    HWND window = CreateWindowA(SMOKE_WINDOW_CLASS, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10,
+                                200, 100, nullptr, nullptr, instance, nullptr);
     // Closes itself after a while so a failing test leaves nothing running.
     SetTimer(window, 1, 30000, nullptr);
     MSG msg;

@@ -59,8 +59,8 @@ ScriptedPlayer::~ScriptedPlayer() {
 }
 
 void ScriptedPlayer::CreateWindowOnThisThread() {
-    m_hwnd = CreateWindowExA(0, RegisterPlayerClass(), PLAYER_WINDOW_TITLE, WS_OVERLAPPED, 0, 0,
-                             10, 10, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    m_hwnd = CreateWindowExA(0, RegisterPlayerClass(), PLAYER_WINDOW_TITLE, WS_OVERLAPPED, 0, 0, 10,
+                             10, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     SetWindowLongPtrA(m_hwnd, GWLP_USERDATA, (LONG_PTR)this);
     SetWindowLongPtrA(m_hwnd, GWLP_WNDPROC, (LONG_PTR)&ScriptedPlayer::WndProc);
 }
@@ -109,8 +109,7 @@ void ScriptedPlayer::ClearMessages() {
     m_messages.clear();
 }
 
-LRESULT ScriptedPlayer::SendRecord(HWND to, ULONG_PTR kind, const std::string& payload,
-                                   HWND from) {
+LRESULT ScriptedPlayer::SendRecord(HWND to, ULONG_PTR kind, const std::string& payload, HWND from) {
     COPYDATASTRUCT record{};
     record.dwData = kind;
     record.cbData = (DWORD)payload.size();
