@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Runs one resilience campaign in its long form against a Windows build, in a Wine prefix and
+# an X server of its own, so that it can run beside the test suite and the other campaigns.
+#   scripts/resilience-long.sh <windows build dir> records|faults|soak [options...]
+#   records  100 000 hostile copy-data records while the panel ticks against the player
+#   faults   100 kills and restarts of the player, then 5 hangs of 5 s
+#   soak     30 minutes of ticks after a 2-minute warm-up, with start and end figures
+# Options go to resilience.exe (e.g. --seed N to replay a run). The output is also written
+# to <build>/resilience-<campaign>.log.
+set -euo pipefail
+
+usage() {
+  echo "usage: $0 <windows build dir> records|faults|soak [options...]" >&2
+  exit 2
+}
+
+[ $# -ge 2 ] || usage
+build=$(cd "$1" && pwd)
+campaign=$2
+shift 2
+case $campaign in
+  records) args=(--records 100000); limit=3h ;;
+  faults) args=(--restarts 100 --hangs 5 --hang-ms 5000); limit=2h ;;
+  soak) args=(--seconds 1800 --warmup 120); limit=1h ;;
+  *) usage ;;
+esac
+
+program=$build/bin/resilience.exe
+[ -f "$program" ] || { echo "build the resilience target first: $program" >&2; exit 2; }
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+export WINEPREFIX=$build/wine-resilience-$campaign
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+"$here/wine-prefix.sh"
+
+# The prefix's server starts inside this X server and ends with the run.
+timeout "$limit" xvfb-run -a -s "-screen 0 1024x768x24" \
+  sh -c 'wine "$0" "$@"; rc=$?; wineserver -k; exit $rc' \
+  "$program" "$campaign" "${args[@]}" "$@" 2>&1 |
+  grep --line-buffered -v '^X connection to' | tee "$build/resilience-$campaign.log"
+exit "${PIPESTATUS[0]}"

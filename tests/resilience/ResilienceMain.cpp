@@ -1,0 +1,64 @@
+// resilience.exe CAMPAIGN [--seed N] [--records N] [--restarts N] [--hangs N] [--hang-ms N]
+//                         [--seconds N] [--warmup N]
+// CAMPAIGN is records, faults or soak. Without --seed the seed comes from the clock; it is
+// printed either way, so a failing run can be replayed.
+#include <windows.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "Campaigns.h"
+
+namespace {
+
+bool ReadOption(const char* name, const char* value, CampaignOptions& options) {
+    const long long number = strtoll(value, nullptr, 0);
+    struct Field {
+        const char* name;
+        long* target;
+    } fields[] = {{"--records", &options.records}, {"--restarts", &options.restarts},
+                  {"--hangs", &options.hangs},     {"--hang-ms", &options.hangMs},
+                  {"--seconds", &options.seconds}, {"--warmup", &options.warmupSeconds}};
+    if (strcmp(name, "--seed") == 0) {
+        options.seed = (uint64_t)strtoull(value, nullptr, 0);
+        return true;
+    }
+    for (const Field& field : fields) {
+        if (strcmp(name, field.name) == 0) {
+            *field.target = (long)number;
+            return true;
+        }
+    }
+    return false;
+}
+
+int Usage() {
+    fprintf(stderr, "usage: resilience records|faults|soak [--seed N] [--records N] "
+                    "[--restarts N] [--hangs N] [--hang-ms N] [--seconds N] [--warmup N]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setvbuf(stdout, nullptr, _IONBF, 0);
+    if (argc < 2)
+        return Usage();
+    CampaignOptions options;
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    options.seed = (uint64_t)now.QuadPart ^ ((uint64_t)GetCurrentProcessId() << 32);
+    for (int i = 2; i + 1 < argc; i += 2)
+        if (!ReadOption(argv[i], argv[i + 1], options))
+            return Usage();
+    if ((argc - 2) % 2 != 0)
+        return Usage();
+    printf("seed %llu\n", (unsigned long long)options.seed);
+    if (strcmp(argv[1], "records") == 0)
+        return RunHostileRecords(options);
+    if (strcmp(argv[1], "faults") == 0)
+        return RunPlayerFaults(options);
+    if (strcmp(argv[1], "soak") == 0)
+        return RunSoak(options);
+    return Usage();
+}

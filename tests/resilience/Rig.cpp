@@ -1,0 +1,95 @@
+#include "Rig.h"
+
+#include <cstdio>
+
+#include "QuaveraProtocol.h"
+#include "SimTestMessages.h"
+#include "Waiting.h"
+#include "resource.h"
+
+const char* const kPanelTitle = "Quavera Control";
+
+namespace {
+
+constexpr DWORD kStartTimeoutMs = 30000;
+const char* const kDialogClass = "#32770";
+
+const char* PlayStateText(long state) {
+    switch (state) {
+    case PS_STOPPED:
+        return "Stopped";
+    case PS_PLAYING:
+        return "Playing";
+    case PS_PAUSED:
+        return "Paused";
+    default:
+        return "?";
+    }
+}
+
+void Compare(std::string& differences, const char* field, const std::string& shown,
+             const std::string& reported) {
+    if (shown != reported)
+        differences +=
+            std::string(field) + " shows \"" + shown + "\", player \"" + reported + "\"; ";
+}
+
+} // namespace
+
+bool Rig::Start(const std::string& simArguments) {
+    m_simArguments = simArguments;
+    if (!StartSim())
+        return false;
+    if (!panel.Start("QuaveraControl.exe", "")) {
+        fprintf(stderr, "QuaveraControl.exe does not start\n");
+        return false;
+    }
+    view = PanelView(WaitForProcessWindow(kDialogClass, kPanelTitle, panel.Id(), kStartTimeoutMs));
+    if (!view.Dialog())
+        fprintf(stderr, "the panel's window does not appear\n");
+    return view.Dialog() != nullptr;
+}
+
+bool Rig::StartSim() {
+    if (!sim.Start("quavera-sim.exe", m_simArguments)) {
+        fprintf(stderr, "quavera-sim.exe does not start\n");
+        return false;
+    }
+    HWND window =
+        WaitForProcessWindow(PLAYER_WINDOW_CLASS, PLAYER_WINDOW_TITLE, sim.Id(), kStartTimeoutMs);
+    player.Attach(window);
+    if (!window)
+        fprintf(stderr, "the simulated player's window does not appear\n");
+    return window != nullptr;
+}
+
+bool Rig::PanelAlive() const {
+    return panel.Running() && IsWindow(view.Dialog()) && view.SentRoundTripMs(5000) >= 0;
+}
+
+std::string Rig::Differences() const {
+    std::string differences;
+    Compare(differences, "title", view.Text(IDC_TITLE), player.Text(PQ_SEND_TITLE, CD_TITLE));
+    Compare(differences, "artist", view.Text(IDC_ARTIST), player.Text(PQ_SEND_ARTIST, CD_ARTIST));
+    Compare(differences, "status", view.Text(IDC_STATUS),
+            PlayStateText(player.State(SIM_STATE_PLAY_STATE)));
+    Compare(differences, "track number", view.Text(IDC_TRACK_NUMBER),
+            std::to_string(player.State(SIM_STATE_TRACK_NUMBER)));
+    Compare(differences, "track count", view.Text(IDC_TRACK_COUNT),
+            std::to_string(player.State(SIM_STATE_TRACK_COUNT)));
+    Compare(differences, "track list items", std::to_string(view.ItemCount(IDC_TRACKS)),
+            std::to_string(player.State(SIM_STATE_TRACK_COUNT)));
+    return differences;
+}
+
+bool Rig::WaitForMirror(DWORD timeoutMs) {
+    return WaitUntil(timeoutMs, [&] {
+        m_lastDifferences = Differences();
+        return m_lastDifferences.empty();
+    });
+}
+
+bool Rig::WaitForTimeToAdvance(DWORD timeoutMs) {
+    const std::string before = view.Text(IDC_TIME);
+    return WaitUntil(timeoutMs, [&] { return view.Text(IDC_TIME) != before; });
+}

@@ -1,0 +1,37 @@
+// The panel and the simulated player as two processes of their own, as a user runs them, and
+// the comparison of what the panel shows with what the player reports.
+#pragma once
+#include <string>
+
+#include "ChildProcess.h"
+#include "PanelView.h"
+#include "SimDriver.h"
+
+class Rig {
+public:
+    // Starts the player first, so the panel finds one of the current version and opens no
+    // warning box, then the panel. False (with a reason on stderr) when either does not come up.
+    bool Start(const std::string& simArguments = "--hidden");
+    bool StartSim();
+    void KillSim() { sim.Kill(); }
+    bool PanelAlive() const;
+
+    // The fields where the panel differs from the player; empty when it mirrors it.
+    std::string Differences() const;
+    // Waits until the panel mirrors the player; the last differences are kept for the report.
+    bool WaitForMirror(DWORD timeoutMs);
+    const std::string& LastDifferences() const { return m_lastDifferences; }
+    // Waits until the panel's time text changes, as it does while the player plays.
+    bool WaitForTimeToAdvance(DWORD timeoutMs);
+
+    ChildProcess sim;
+    ChildProcess panel;
+    SimDriver player;
+    PanelView view;
+
+private:
+    std::string m_simArguments;
+    std::string m_lastDifferences;
+};
+
+extern const char* const kPanelTitle;
