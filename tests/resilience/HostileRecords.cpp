@@ -19,15 +19,14 @@ ULONG_PTR HostileRecordSource::NextKind() {
 }
 
 size_t HostileRecordSource::NextSize(ULONG_PTR kind) {
-    const size_t largest = kind == CD_DRIVES ? kMaxDriveBytes : kMaxBytes;
     const unsigned roll = (unsigned)m_random.Between(0, 999);
     if (roll < 780)
         return (size_t)m_random.Between(0, 64);
     if (roll < 979)
         return (size_t)m_random.Between(65, 4096);
-    if (roll < 999)
-        return (size_t)m_random.Between(4097, 64 * 1024);
-    return (size_t)m_random.Between(64 * 1024 + 1, largest);
+    if (roll < 999 || kind == CD_DRIVES)
+        return (size_t)m_random.Between(4097, kMaxDriveBytes);
+    return (size_t)m_random.Between(kMaxDriveBytes + 1, kMaxBytes);
 }
 
 // Shapes: raw bytes; printable text with no NUL anywhere (a reader must stop at the size);

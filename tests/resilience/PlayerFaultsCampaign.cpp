@@ -76,14 +76,21 @@ bool HangOnce(Rig& rig, const CampaignOptions& options, long index, FaultFigures
     rig.player.Hang((DWORD)options.hangMs);
     ++figures.hangs;
     const double start = NowMs();
+    double worstSent = 0, worstQueued = 0;
+    long probes = 0;
     while (NowMs() - start < options.hangMs + 1000) {
         const double sent = rig.view.SentRoundTripMs((DWORD)options.hangMs * 2);
         const double queued = rig.view.QueuedRoundTripMs((DWORD)options.hangMs * 2);
         figures.unansweredProbes += (sent < 0) + (queued < 0);
-        figures.worstSentMs = std::max(figures.worstSentMs, sent);
-        figures.worstQueuedMs = std::max(figures.worstQueuedMs, queued);
+        worstSent = std::max(worstSent, sent);
+        worstQueued = std::max(worstQueued, queued);
+        ++probes;
         Sleep(5);
     }
+    printf("hang %ld: %ld probes, worst sent round trip %.0f ms, worst posted wait %.0f ms\n",
+           index, probes, worstSent, worstQueued);
+    figures.worstSentMs = std::max(figures.worstSentMs, worstSent);
+    figures.worstQueuedMs = std::max(figures.worstQueuedMs, worstQueued);
     rig.view.RestoreDefaultId();
     if (!rig.WaitForMirror(kFollowTimeoutMs) || !rig.WaitForTimeToAdvance(5000)) {
         printf("hang %ld: the panel does not follow the player afterwards: %s\n", index,

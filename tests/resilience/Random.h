@@ -13,7 +13,7 @@ public:
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
         return z ^ (z >> 31);
     }
-    // A value in [low, high].
+    // A value in [low, high]; low <= high.
     uint64_t Between(uint64_t low, uint64_t high) { return low + Next() % (high - low + 1); }
     bool Percent(unsigned chance) { return Next() % 100 < chance; }
 
