@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Starts the simulated player and then the panel under Wine, so a person can
 # try the panel without the real player (`make run`).
-#   With a DISPLAY: both windows appear side by side; when the panel is closed,
-#   the simulator is closed too.
+#   With a DISPLAY: both windows appear side by side, framed by the window
+#   manager; when the panel is closed, the simulator is closed too.
 #   Without one: both run in a private Xvfb; after a few refresh ticks a
 #   screenshot of the screen goes to build/screenshot.png and both are closed.
 # QC_DEMO_BUILD picks another build tree (default build/windows).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${QC_DEMO_BUILD:-$root/build/windows}
+build=$(cd "${QC_DEMO_BUILD:-$root/build/windows}" && pwd)
 bin=$build/bin
 sim=$bin/quavera-sim.exe
 panel=$bin/QuaveraControl.exe
@@ -21,8 +21,19 @@ SCREEN=1600x900
 TICKS_SECONDS=3
 
 [ -f "$sim" ] && [ -f "$tool" ] || { echo "run-demo: build first: $sim or $tool missing" >&2; exit 1; }
-"$root/scripts/wine-prefix-for.sh" "$build"
-export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+headless=0
+[ -n "${DISPLAY:-}" ] || headless=1
+
+# On a real display the window manager frames the windows, so the demo keeps a
+# prefix of its own whose windows stay managed. Xvfb has no window manager:
+# there the build tree's prefix, whose unmanaged windows draw their own frames.
+if [ "$headless" = 1 ]; then
+  export WINEPREFIX=$build/wine
+else
+  export WINEPREFIX=$build/wine-demo QC_WINE_MANAGED=Y
+fi
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+"$root/scripts/wine-prefix.sh"
 
 pids=()
 xvfb_pid=
@@ -66,11 +77,7 @@ start_private_xvfb() {
   export DISPLAY=:$number
 }
 
-headless=0
-if [ -z "${DISPLAY:-}" ]; then
-  headless=1
-  start_private_xvfb
-fi
+[ "$headless" = 0 ] || start_private_xvfb
 
 # The simulator on the left; the panel centres itself on the screen, to its right.
 wine "$sim" --pos 20 40 &

@@ -18,6 +18,7 @@ wineboot -i >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
 # Without a window manager, Wine waits 2 s for one each time a managed top-level
 # window is hidden or destroyed; unmanaged windows make the suites 20x faster.
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+# QC_WINE_MANAGED=Y keeps them managed, for a display whose window manager frames them.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d "${QC_WINE_MANAGED:-N}" /f >/dev/null 2>&1
 wineserver -w
 touch "$WINEPREFIX/.qc-ready-2"
