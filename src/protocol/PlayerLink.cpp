@@ -14,6 +14,9 @@ HWND g_givenUp = nullptr;
 // Records received so far. The timeout also runs while the panel handles the records that the
 // player sends during the wait (a large track list takes a while); such a player is alive.
 unsigned g_recordsArrived = 0;
+// Any program can send the panel records, so arriving records excuse only one timed-out send
+// per lookup: a player too slow to wait for then costs at most two timeouts per tick.
+bool g_timeoutExcused = false;
 
 LRESULT Send(HWND player, UINT message, WPARAM wParam, LPARAM lParam) {
     if (player == nullptr || player == g_givenUp)
@@ -23,8 +26,9 @@ LRESULT Send(HWND player, UINT message, WPARAM wParam, LPARAM lParam) {
     // SMTO_NORMAL keeps the records that the player sends back flowing while we wait.
     if (!SendMessageTimeoutA(player, message, wParam, lParam, SMTO_NORMAL | SMTO_ABORTIFHUNG,
                              PlayerLink::kSendTimeoutMs, &result)) {
-        if (g_recordsArrived == recordsBefore)
+        if (g_recordsArrived == recordsBefore || g_timeoutExcused)
             g_givenUp = player;
+        g_timeoutExcused = true;
         return 0;
     }
     return (LRESULT)result;
@@ -36,6 +40,7 @@ namespace PlayerLink {
 
 HWND Find() {
     g_givenUp = nullptr;
+    g_timeoutExcused = false;
     return FindWindowA(PLAYER_WINDOW_CLASS, PLAYER_WINDOW_TITLE);
 }
 
