@@ -2,7 +2,10 @@
 // one of the panel's ticks, and it hangs for seconds at a time. The panel must follow every
 // restart and keep serving its own window while the player does not answer.
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <memory>
+#include <thread>
 
 #include "Campaigns.h"
 #include "QuaveraProtocol.h"
@@ -26,6 +29,31 @@ struct FaultFigures {
     double worstSentMs = 0;
     double worstQueuedMs = 0;
     long unansweredProbes = 0;
+};
+
+// Another program's records, one every 20 ms from a thread of their own, of a kind the panel
+// ignores; they arrive while the panel waits for the hung player.
+class RecordFlood {
+public:
+    explicit RecordFlood(HWND panel)
+        : m_thread([this, panel] {
+              while (!m_stop) {
+                  const char byte = 'x';
+                  COPYDATASTRUCT record{CD_FILENAME - 1, 1, (void*)&byte};
+                  DWORD_PTR result = 0;
+                  SendMessageTimeoutA(panel, WM_COPYDATA, 0, (LPARAM)&record, SMTO_NORMAL, 5000,
+                                      &result);
+                  Sleep(20);
+              }
+          }) {}
+    ~RecordFlood() {
+        m_stop = true;
+        m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
 };
 
 // Kills the player the moment a new query reaches it, which is inside one of the panel's ticks.
@@ -70,11 +98,15 @@ bool RestartOnce(Rig& rig, Random& random, long index, FaultFigures& figures) {
 }
 
 // While the player hangs, probes the panel's window without pause: a sent WM_NULL and a posted
-// message that has to wait its turn in the panel's queue.
+// message that has to wait its turn in the panel's queue. Every second hang another program
+// sends the panel records meanwhile.
 bool HangOnce(Rig& rig, const CampaignOptions& options, long index, FaultFigures& figures) {
     rig.player.Command(PC_PLAY, 1);
     rig.player.Hang((DWORD)options.hangMs);
     ++figures.hangs;
+    std::unique_ptr<RecordFlood> flood;
+    if (index % 2)
+        flood = std::make_unique<RecordFlood>(rig.view.Dialog());
     const double start = NowMs();
     double worstSent = 0, worstQueued = 0;
     long probes = 0;
@@ -87,8 +119,10 @@ bool HangOnce(Rig& rig, const CampaignOptions& options, long index, FaultFigures
         ++probes;
         Sleep(5);
     }
-    printf("hang %ld: %ld probes, worst sent round trip %.0f ms, worst posted wait %.0f ms\n",
-           index, probes, worstSent, worstQueued);
+    flood.reset();
+    printf("hang %ld%s: %ld probes, worst sent round trip %.0f ms, worst posted wait %.0f ms\n",
+           index, index % 2 ? " (records from another program meanwhile)" : "", probes, worstSent,
+           worstQueued);
     figures.worstSentMs = std::max(figures.worstSentMs, worstSent);
     figures.worstQueuedMs = std::max(figures.worstQueuedMs, worstQueued);
     rig.view.RestoreDefaultId();
