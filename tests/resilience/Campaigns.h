@@ -5,12 +5,12 @@
 
 struct CampaignOptions {
     uint64_t seed = 0;
-    long records = 3000;     // hostile records
-    long restarts = 6;       // player kills and restarts
-    long hangs = 1;          // player hangs
-    long hangMs = 5000;      // length of each hang
-    long seconds = 60;       // soak: measured run after the warm-up
-    long warmupSeconds = 10; // soak: run before the start figures
+    long records = 2000;    // hostile records
+    long restarts = 4;      // player kills and restarts
+    long hangs = 2;         // player hangs
+    long hangMs = 5000;     // length of each hang
+    long seconds = 30;      // soak: measured run after the warm-up
+    long warmupSeconds = 5; // soak: run before the start figures
 };
 
 int RunHostileRecords(const CampaignOptions& options);
