@@ -2,6 +2,30 @@
 
 #include <vector>
 
+namespace {
+
+// Long enough for a process that is being terminated to be gone under a loaded Wine.
+constexpr DWORD kKillWaitMs = 10000;
+
+std::string SiblingPath(const char* fileName) {
+    char path[MAX_PATH];
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string dir(path);
+    return dir.substr(0, dir.find_last_of("\\/") + 1) + fileName;
+}
+
+// The wide form of a text in the ANSI code page, as CreateProcessA would convert it.
+std::wstring Widened(const std::string& text) {
+    if (text.empty())
+        return std::wstring();
+    const int size = MultiByteToWideChar(CP_ACP, 0, text.data(), (int)text.size(), nullptr, 0);
+    std::wstring wide(size, L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.data(), (int)text.size(), &wide[0], size);
+    return wide;
+}
+
+} // namespace
+
 bool ChildProcess::Start(const std::wstring& commandLine) {
     Kill();
     std::vector<wchar_t> line(commandLine.begin(), commandLine.end());
@@ -18,6 +42,10 @@ bool ChildProcess::Start(const std::wstring& commandLine) {
     return true;
 }
 
+bool ChildProcess::Start(const char* fileName, const std::string& arguments) {
+    return Start(Widened("\"" + SiblingPath(fileName) + "\" " + arguments));
+}
+
 bool ChildProcess::Running() const {
     return process_ != nullptr && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
 }
@@ -31,7 +59,7 @@ void ChildProcess::Kill() {
         return;
     if (Running()) {
         TerminateProcess(process_, 1);
-        WaitForSingleObject(process_, 5000);
+        WaitForSingleObject(process_, kKillWaitMs);
     }
     CloseHandle(process_);
     process_ = nullptr;

@@ -14,9 +14,13 @@ public:
 
     // commandLine holds the quoted program path and its arguments.
     bool Start(const std::wstring& commandLine);
+    // Starts a program that sits beside this one, in the same directory.
+    bool Start(const char* fileName, const std::string& arguments);
     bool Running() const;
     bool WaitForExit(DWORD timeoutMs);
+    // Ends the process at once, wherever it is, and waits until it is gone.
     void Kill();
+    HANDLE Handle() const { return process_; }
     DWORD Id() const { return id_; }
 
 private:
