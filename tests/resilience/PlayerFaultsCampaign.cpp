@@ -2,14 +2,13 @@
 // one of the panel's ticks, and it hangs for seconds at a time. The panel must follow every
 // restart and keep serving its own window while the player does not answer.
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <memory>
-#include <thread>
 
 #include "Campaigns.h"
 #include "QuaveraProtocol.h"
 #include "Random.h"
+#include "RecordFlood.h"
 #include "Rig.h"
 #include "SimTestMessages.h"
 #include "Waiting.h"
@@ -29,31 +28,6 @@ struct FaultFigures {
     double worstSentMs = 0;
     double worstQueuedMs = 0;
     long unansweredProbes = 0;
-};
-
-// Another program's records, one every 20 ms from a thread of their own, of a kind the panel
-// ignores; they arrive while the panel waits for the hung player.
-class RecordFlood {
-public:
-    explicit RecordFlood(HWND panel)
-        : m_thread([this, panel] {
-              while (!m_stop) {
-                  const char byte = 'x';
-                  COPYDATASTRUCT record{CD_FILENAME - 1, 1, (void*)&byte};
-                  DWORD_PTR result = 0;
-                  SendMessageTimeoutA(panel, WM_COPYDATA, 0, (LPARAM)&record, SMTO_NORMAL, 5000,
-                                      &result);
-                  Sleep(20);
-              }
-          }) {}
-    ~RecordFlood() {
-        m_stop = true;
-        m_thread.join();
-    }
-
-private:
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
 };
 
 // Kills the player the moment a new query reaches it, which is inside one of the panel's ticks.

@@ -5,39 +5,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <atomic>
-#include <thread>
-
 #include "PlayerLink.h"
 #include "QuaveraControlDlg.h"
 #include "QuaveraProtocol.h"
+#include "RecordFlood.h"
 #include "ScriptedPlayer.h"
 
 namespace {
-
-// Another thread stands for another program: a small record of an unused kind every 20 ms.
-class RecordFlood {
-public:
-    explicit RecordFlood(HWND panel)
-        : m_thread([this, panel] {
-              while (!m_stop) {
-                  const char byte = 'x';
-                  COPYDATASTRUCT record{CD_FILENAME - 1, 1, (void*)&byte};
-                  DWORD_PTR result = 0;
-                  SendMessageTimeoutA(panel, WM_COPYDATA, 0, (LPARAM)&record, SMTO_NORMAL, 5000,
-                                      &result);
-                  Sleep(20);
-              }
-          }) {}
-    ~RecordFlood() {
-        m_stop = true;
-        m_thread.join();
-    }
-
-private:
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
 
 TEST(SlowPlayerWithRecordFlood, OneTickSendsTheSlowPlayerAtMostTwoQueries) {
     ScriptedPlayer player(ScriptedPlayer::Threading::OwnThread);
