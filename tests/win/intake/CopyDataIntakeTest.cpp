@@ -55,15 +55,8 @@ std::string Bytes(const char* data, size_t size) {
     return std::string(data, size);
 }
 
-class CopyDataIntake : public ::testing::Test {
+class CopyDataIntake : public PanelWithPlayer {
 protected:
-    ScriptedPlayer player;
-    PanelUnderTest panel;
-
-    void SetUp() override {
-        ASSERT_NE(panel.hwnd(), nullptr);
-        player.ClearMessages();
-    }
     LRESULT Send(ULONG_PTR kind, const std::string& payload) {
         return ScriptedPlayer::SendRecord(panel.hwnd(), kind, payload, player.hwnd());
     }

@@ -24,16 +24,7 @@ void PlayingState(ScriptedPlayer& player) {
     player.SetAnswer(PQ_RANDOM_MODE, 1);
 }
 
-class RefreshCycle : public ::testing::Test {
-protected:
-    ScriptedPlayer player;
-    PanelUnderTest panel;
-
-    void SetUp() override {
-        ASSERT_NE(panel.hwnd(), nullptr);
-        player.ClearMessages();
-    }
-};
+class RefreshCycle : public PanelWithPlayer {};
 
 TEST_F(RefreshCycle, TickWithPlayerSendsTheThirteenQueriesInOrder) {
     PlayingState(player);

@@ -1,11 +1,14 @@
 // The real panel dialog, created modeless from its real template, whose refresh ticks the test
-// sends itself; and a recorder that counts every write to the panel's controls.
+// sends itself; a fixture with a scripted player found at its start; and a recorder that counts
+// every write to the panel's controls.
 #pragma once
+#include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
 #include <vector>
 
 #include "QuaveraControlDlg.h"
+#include "ScriptedPlayer.h"
 
 class PanelUnderTest {
 public:
@@ -35,6 +38,18 @@ public:
 
 private:
     CQuaveraControlDlg m_dialog;
+};
+
+// A panel that found a scripted player at its start; the player's log starts empty after it.
+class PanelWithPlayer : public ::testing::Test {
+protected:
+    ScriptedPlayer player;
+    PanelUnderTest panel;
+
+    void SetUp() override {
+        ASSERT_NE(panel.hwnd(), nullptr);
+        player.ClearMessages();
+    }
 };
 
 // One message that changes what a control shows.
