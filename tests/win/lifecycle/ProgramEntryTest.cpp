@@ -3,15 +3,9 @@
 #include <windows.h>
 #include <string>
 
-namespace {
+#include "ProgramPath.h"
 
-std::string ProgramPath() {
-    char path[MAX_PATH] = {};
-    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path);
-    folder.erase(folder.find_last_of("\\/") + 1);
-    return folder + QC_PROGRAM_FROM_TEST;
-}
+namespace {
 
 HWND WaitForDialog(const char* caption, bool visible) {
     for (int tries = 0; tries < 400; ++tries) {

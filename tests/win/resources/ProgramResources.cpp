@@ -1,13 +1,5 @@
 #include "ProgramResources.h"
 
-std::string ProgramPath() {
-    char path[MAX_PATH] = {};
-    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path);
-    folder.erase(folder.find_last_of("\\/") + 1);
-    return folder + QC_PROGRAM_FROM_TEST;
-}
-
 ProgramResources::ProgramResources()
     : m_module(::LoadLibraryExA(ProgramPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) {}
 

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-// The program's path, found from this test's own folder.
-std::string ProgramPath();
+#include "ProgramPath.h"
 
 class ProgramResources {
 public:

@@ -1,0 +1,11 @@
+#include "ProgramPath.h"
+
+#include <windows.h>
+
+std::string ProgramPath() {
+    char path[MAX_PATH] = {};
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path);
+    folder.erase(folder.find_last_of("\\/") + 1);
+    return folder + QC_PROGRAM_FROM_TEST;
+}
