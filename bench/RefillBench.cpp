@@ -60,7 +60,7 @@ int main() {
     const HWND panelTracks = GetDlgItem(panel.GetSafeHwnd(), IDC_TRACKS);
     const HWND floorTracks = GetDlgItem(floorPanel.GetSafeHwnd(), IDC_TRACKS);
 
-    const int kRounds = 3;
+    const int kRounds = 9;
     std::vector<double> refill, floor;
     for (int round = 0; round < kRounds; ++round) {
         refill.push_back(MillisecondsFor(

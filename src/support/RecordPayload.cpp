@@ -23,7 +23,13 @@ CString RecordText(const void* data, size_t size) {
 }
 
 bool ReadTrackList(const void* data, size_t size, XDoubleZeroString& list) {
-    // The terminated copy lets the reader run to a NUL without passing the payload's end.
+    // A payload that ends with its two NULs stops the reader within its bytes: any item that
+    // starts inside it ends at the latest on the last but one byte, and the last one ends the
+    // list. Reading it in place spares a copy of several MB for a large list.
+    const char* bytes = static_cast<const char*>(data);
+    if (size >= 2 && bytes[size - 2] == '\0' && bytes[size - 1] == '\0')
+        return list.AddDoubleZeroString(bytes);
+    // Otherwise a terminated copy lets the reader run to a NUL without passing the payload's end.
     if (size > SIZE_MAX - 2)
         return false;
     std::unique_ptr<char[]> terminated(new (std::nothrow) char[size + 2]);

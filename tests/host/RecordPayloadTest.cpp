@@ -94,6 +94,16 @@ TEST(ReadTrackListTest, AppendsToTheList) {
     EXPECT_STREQ("x", list.GetAt(1));
 }
 
+TEST(ReadTrackListTest, ReadsAWellTerminatedPayloadInPlace) {
+    const Payload payload(Bytes("a\0bc\0\0", 6));
+    XDoubleZeroString list;
+    ScopedAllocationCounter counter;
+    EXPECT_TRUE(ReadTrackList(payload.Data(), payload.Size(), list));
+    // Two item copies and the list's storage; no copy of the payload.
+    EXPECT_EQ(3, counter.Allocations());
+    EXPECT_EQ(2, list.GetCount());
+}
+
 struct TrackFailureCase {
     int failingAllocation;
     Items kept;
