@@ -3,6 +3,8 @@
 // processes, received by a bare window that does nothing with them.
 #include <windows.h>
 
+#include "SiblingPath.h"
+
 #include <cstdio>
 #include <string>
 
@@ -23,13 +25,6 @@ const TickQuery kTickQueries[] = {
     {PQ_PLAY_STATE, true},    {PQ_REPEAT_MODE, false}, {PQ_RANDOM_MODE, false},
     {PQ_SEND_LISTKEY, true},
 };
-
-std::string SiblingPath(const char* fileName) {
-    char path[MAX_PATH];
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string dir(path);
-    return dir.substr(0, dir.find_last_of("\\/") + 1) + fileName;
-}
 
 HWND StartPlayer(PROCESS_INFORMATION& process) {
     std::string program = SiblingPath("bench_player.exe");

@@ -1,4 +1,5 @@
 #include "ChildProcess.h"
+#include "SiblingPath.h"
 
 #include <vector>
 
@@ -6,13 +7,6 @@ namespace {
 
 // Long enough for a process that is being terminated to be gone under a loaded Wine.
 constexpr DWORD kKillWaitMs = 10000;
-
-std::string SiblingPath(const char* fileName) {
-    char path[MAX_PATH];
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string dir(path);
-    return dir.substr(0, dir.find_last_of("\\/") + 1) + fileName;
-}
 
 // The wide form of a text in the ANSI code page, as CreateProcessA would convert it.
 std::wstring Widened(const std::string& text) {

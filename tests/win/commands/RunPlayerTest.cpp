@@ -8,6 +8,7 @@
 #include "FakePlayerSignal.h"
 #include "PanelFixture.h"
 #include "QuaveraProtocol.h"
+#include "SiblingPath.h"
 #include "UserInput.h"
 #include "resource.h"
 
@@ -15,13 +16,6 @@ namespace {
 
 // Generous: a process start under Wine on a loaded machine can take seconds.
 constexpr DWORD kStartBoundMs = 60000;
-
-std::string SiblingPath(const char* fileName) {
-    char path[MAX_PATH];
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string dir(path);
-    return dir.substr(0, dir.find_last_of("\\/") + 1) + fileName;
-}
 
 std::string WindowsFolderPath(const char* fileName) {
     char dir[MAX_PATH];

@@ -3,16 +3,10 @@
 
 #include <string>
 
+#include "SiblingPath.h"
 #include "SmokeIds.h"
 
 namespace {
-
-std::string SiblingPath(const char* fileName) {
-    char path[MAX_PATH];
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string dir(path);
-    return dir.substr(0, dir.find_last_of("\\/") + 1) + fileName;
-}
 
 HWND WaitForWindow(const char* windowClass, const char* title, DWORD timeoutMs) {
     for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
