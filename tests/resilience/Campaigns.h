@@ -1,4 +1,4 @@
-// The three campaigns. Each prints its seed and figures and returns 0 when the panel came
+// The four campaigns. Each prints its seed and figures and returns 0 when the panel came
 // through, 1 when it did not (the reason is printed).
 #pragma once
 #include <cstdint>
@@ -11,8 +11,11 @@ struct CampaignOptions {
     long hangMs = 5000;     // length of each hang
     long seconds = 30;      // soak: measured run after the warm-up
     long warmupSeconds = 5; // soak: run before the start figures
+    long messages = 2000;   // storm: random messages per round
+    long rounds = 1;        // storm: rounds, each with the next seed
 };
 
 int RunHostileRecords(const CampaignOptions& options);
 int RunPlayerFaults(const CampaignOptions& options);
 int RunSoak(const CampaignOptions& options);
+int RunMessageStorm(const CampaignOptions& options);

@@ -1,6 +1,6 @@
 // resilience.exe CAMPAIGN [--seed N] [--records N] [--restarts N] [--hangs N] [--hang-ms N]
-//                         [--seconds N] [--warmup N]
-// CAMPAIGN is records, faults or soak. Without --seed the seed comes from the clock; it is
+//                         [--seconds N] [--warmup N] [--messages N] [--rounds N]
+// CAMPAIGN is records, faults, soak or storm. Without --seed the seed comes from the clock; it is
 // printed either way, so a failing run can be replayed.
 #include <windows.h>
 #include <cstdio>
@@ -16,9 +16,10 @@ bool ReadOption(const char* name, const char* value, CampaignOptions& options) {
     struct Field {
         const char* name;
         long* target;
-    } fields[] = {{"--records", &options.records}, {"--restarts", &options.restarts},
-                  {"--hangs", &options.hangs},     {"--hang-ms", &options.hangMs},
-                  {"--seconds", &options.seconds}, {"--warmup", &options.warmupSeconds}};
+    } fields[] = {{"--records", &options.records},   {"--restarts", &options.restarts},
+                  {"--hangs", &options.hangs},       {"--hang-ms", &options.hangMs},
+                  {"--seconds", &options.seconds},   {"--warmup", &options.warmupSeconds},
+                  {"--messages", &options.messages}, {"--rounds", &options.rounds}};
     if (strcmp(name, "--seed") == 0) {
         options.seed = (uint64_t)strtoull(value, nullptr, 0);
         return true;
@@ -33,8 +34,9 @@ bool ReadOption(const char* name, const char* value, CampaignOptions& options) {
 }
 
 int Usage() {
-    fprintf(stderr, "usage: resilience records|faults|soak [--seed N] [--records N] "
-                    "[--restarts N] [--hangs N] [--hang-ms N] [--seconds N] [--warmup N]\n");
+    fprintf(stderr, "usage: resilience records|faults|soak|storm [--seed N] [--records N] "
+                    "[--restarts N] [--hangs N] [--hang-ms N] [--seconds N] [--warmup N] "
+                    "[--messages N] [--rounds N]\n");
     return 2;
 }
 
@@ -60,5 +62,7 @@ int main(int argc, char** argv) {
         return RunPlayerFaults(options);
     if (strcmp(argv[1], "soak") == 0)
         return RunSoak(options);
+    if (strcmp(argv[1], "storm") == 0)
+        return RunMessageStorm(options);
     return Usage();
 }

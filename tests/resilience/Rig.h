@@ -35,3 +35,5 @@ private:
 };
 
 extern const char* const kPanelTitle;
+// The panel's refresh timer, which its ticks arrive on.
+constexpr UINT_PTR kPanelTickTimerId = 500;
