@@ -1,9 +1,5 @@
 #include "VersionCheck.h"
 
-short VersionPart(long answer) {
-    return static_cast<short>(answer & 0xFFFF);
-}
-
 bool IsPlayerTooOld(int major, int minor, int build) {
     if (major != 5)
         return major < 5;

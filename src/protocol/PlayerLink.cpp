@@ -17,6 +17,7 @@ unsigned g_recordsArrived = 0;
 // Any program can send the panel records, so arriving records excuse only one timed-out send
 // per lookup: a player too slow to wait for then costs at most two timeouts per tick.
 bool g_timeoutExcused = false;
+UINT g_sendTimeoutMs = PlayerLink::kSendTimeoutMs;
 
 LRESULT Send(HWND player, UINT message, WPARAM wParam, LPARAM lParam) {
     if (player == nullptr || player == g_givenUp)
@@ -25,7 +26,7 @@ LRESULT Send(HWND player, UINT message, WPARAM wParam, LPARAM lParam) {
     DWORD_PTR result = 0;
     // SMTO_NORMAL keeps the records that the player sends back flowing while we wait.
     if (!SendMessageTimeoutA(player, message, wParam, lParam, SMTO_NORMAL | SMTO_ABORTIFHUNG,
-                             PlayerLink::kSendTimeoutMs, &result)) {
+                             g_sendTimeoutMs, &result)) {
         if (g_recordsArrived == recordsBefore || g_timeoutExcused)
             g_givenUp = player;
         g_timeoutExcused = true;
@@ -58,6 +59,14 @@ void RecordArrived() {
 
 void SetMode(HWND player, WPARAM mode) {
     Send(player, WM_PLAYER_SETMODE, mode, 0);
+}
+
+bool GaveUp(HWND player) {
+    return player != nullptr && player == g_givenUp;
+}
+
+void SetSendTimeout(UINT milliseconds) {
+    g_sendTimeoutMs = milliseconds;
 }
 
 } // namespace PlayerLink

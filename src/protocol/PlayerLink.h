@@ -25,7 +25,13 @@ void SetMode(HWND player, WPARAM mode);
 // that stopped answering, so it is not given up.
 void RecordArrived();
 
-// How long one send may wait for the player.
+// True when a send to this player was given up since the last lookup: the player is hung.
+bool GaveUp(HWND player);
+
+// How long one send may wait for the player, unless SetSendTimeout chose otherwise.
 constexpr UINT kSendTimeoutMs = 200;
+
+// Replaces kSendTimeoutMs for every later send (the command-line tool's --timeout).
+void SetSendTimeout(UINT milliseconds);
 
 } // namespace PlayerLink

@@ -21,14 +21,30 @@ std::wstring Widened(const std::string& text) {
 } // namespace
 
 bool ChildProcess::Start(const std::wstring& commandLine) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    return Launch(commandLine, startup, FALSE);
+}
+
+bool ChildProcess::StartWithOutput(const std::wstring& commandLine, HANDLE output,
+                                   HANDLE errors) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = output;
+    startup.hStdError = errors;
+    return Launch(commandLine, startup, TRUE);
+}
+
+bool ChildProcess::Launch(const std::wstring& commandLine, STARTUPINFOW& startup,
+                          BOOL inheritHandles) {
     Kill();
     std::vector<wchar_t> line(commandLine.begin(), commandLine.end());
     line.push_back(L'\0');
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &info))
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, inheritHandles, 0, nullptr,
+                        nullptr, &startup, &info))
         return false;
     CloseHandle(info.hThread);
     process_ = info.hProcess;

@@ -14,6 +14,8 @@ public:
 
     // commandLine holds the quoted program path and its arguments.
     bool Start(const std::wstring& commandLine);
+    // The same, with standard output and standard error going to the given inheritable handles.
+    bool StartWithOutput(const std::wstring& commandLine, HANDLE output, HANDLE errors);
     // Starts a program that sits beside this one, in the same directory.
     bool Start(const char* fileName, const std::string& arguments);
     bool Running() const;
@@ -24,6 +26,8 @@ public:
     DWORD Id() const { return id_; }
 
 private:
+    bool Launch(const std::wstring& commandLine, STARTUPINFOW& startup, BOOL inheritHandles);
+
     HANDLE process_ = nullptr;
     DWORD id_ = 0;
 };

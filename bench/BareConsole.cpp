@@ -1,0 +1,4 @@
+// The floor of the command-line tool's benchmark: a console program that does nothing.
+int main() {
+    return 0;
+}

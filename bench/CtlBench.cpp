@@ -1,0 +1,95 @@
+// The wall time of `quavera-ctl status` against the simulated player, beside the floor measured
+// in the same run: a bare console program that does nothing, started the same way under Wine.
+#include <windows.h>
+
+#include "SiblingPath.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "BenchTiming.h"
+#include "QuaveraProtocol.h"
+
+namespace {
+
+// Starts the program with its output thrown away and gives its wall time until it has ended,
+// or a negative time when it could not be started.
+double RunToEnd(const std::string& commandLine, HANDLE nul) {
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back('\0');
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = nul;
+    startup.hStdOutput = nul;
+    startup.hStdError = nul;
+    PROCESS_INFORMATION process{};
+    const double ms = MillisecondsFor([&] {
+        if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                           &startup, &process))
+            WaitForSingleObject(process.hProcess, INFINITE);
+    });
+    if (process.hProcess == nullptr)
+        return -1;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return ms;
+}
+
+bool StartPlayer(const std::string& program, PROCESS_INFORMATION& process) {
+    std::string line = "\"" + program + "\" --hidden";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
+        return false;
+    for (int waited = 0; waited < 20000; waited += 50) {
+        if (FindWindowA(PLAYER_WINDOW_CLASS, PLAYER_WINDOW_TITLE))
+            return true;
+        Sleep(50);
+    }
+    return false;
+}
+
+} // namespace
+
+int main() {
+    const std::string bin = SiblingPath("..\\bin\\");
+    const std::string ctl = "\"" + bin + "quavera-ctl.exe\" status";
+    const std::string bare = "\"" + SiblingPath("bare_console.exe") + "\"";
+    PROCESS_INFORMATION player{};
+    if (!StartPlayer(bin + "quavera-sim.exe", player)) {
+        fprintf(stderr, "the simulated player did not start\n");
+        return 1;
+    }
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    HANDLE nul = CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             &inheritable, OPEN_EXISTING, 0, nullptr);
+
+    // Warm-up: the first starts load Wine's libraries into the page cache.
+    RunToEnd(ctl, nul);
+    RunToEnd(bare, nul);
+    const int kRounds = 15;
+    std::vector<double> ctlMs, bareMs;
+    for (int round = 0; round < kRounds; ++round) {
+        ctlMs.push_back(RunToEnd(ctl, nul));
+        bareMs.push_back(RunToEnd(bare, nul));
+    }
+    const double ctlMedian = Median(ctlMs), bareMedian = Median(bareMs);
+    printf("quavera-ctl status vs a bare console program, each started by CreateProcess under "
+           "Wine (median of %d runs)\n",
+           kRounds);
+    printf("  quavera-ctl status:   %8.1f ms\n", ctlMedian);
+    printf("  bare console program: %8.1f ms\n", bareMedian);
+    printf("  ratio ctl / bare:     %8.2f\n", ctlMedian / bareMedian);
+
+    CloseHandle(nul);
+    PostMessageA(FindWindowA(PLAYER_WINDOW_CLASS, PLAYER_WINDOW_TITLE), WM_PLAYER_COMMAND, 0,
+                 PC_CLOSE_PLAYER);
+    if (WaitForSingleObject(player.hProcess, 10000) != WAIT_OBJECT_0)
+        TerminateProcess(player.hProcess, 1);
+    CloseHandle(player.hThread);
+    CloseHandle(player.hProcess);
+    return 0;
+}

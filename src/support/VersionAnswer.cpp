@@ -1,0 +1,5 @@
+#include "VersionAnswer.h"
+
+short VersionPart(long answer) {
+    return static_cast<short>(answer & 0xFFFF);
+}

@@ -1,0 +1,46 @@
+// What the user asked for on the command line, checked in full before any player is looked up.
+#pragma once
+
+#include "StatusText.h"
+
+#include <string>
+#include <vector>
+
+enum class CtlAction {
+    Status,  // print the player's status
+    Command, // send one player command
+    SetMode, // switch between file and disc mode
+    Mute,    // mute on, off or over
+    Tracks,  // list the tracks
+    Drives,  // list the drives
+    Version, // print the player's version
+    Launch,  // start the player's program
+};
+
+enum class MuteChange { Toggle, On, Off };
+
+struct StatusRequest {
+    StatusStyleChoice style;
+    bool follow = false;
+    std::string outputPath; // UTF-8; empty: standard output
+};
+
+struct Invocation {
+    unsigned timeoutMs = 0; // 0: the player link's own bound
+    CtlAction action = CtlAction::Status;
+    int code = 0;     // the PC_ code of a Command
+    int argument = 0; // its argument; the PM_ value of a SetMode
+    MuteChange mute = MuteChange::Toggle;
+    StatusRequest status;
+};
+
+struct ParsedCommandLine {
+    enum Outcome { Run, Help, UsageError } outcome = Run;
+    Invocation invocation;
+    std::string error; // for UsageError
+};
+
+// args excludes the program's name; texts in UTF-8.
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+constexpr unsigned kMaxTimeoutMs = 60000;

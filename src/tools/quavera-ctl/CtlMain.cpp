@@ -1,0 +1,59 @@
+// quavera-ctl: the player from the command line. The whole command line is checked before the
+// player is looked up, so a usage error sends nothing.
+#include "AnsiText.h"
+#include "CommandLine.h"
+#include "ExitReports.h"
+#include "PlayerCommand.h"
+#include "PlayerLink.h"
+#include "StatusCommand.h"
+#include "TextOutput.h"
+#include "UsageText.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The arguments as the user typed them, whatever the ANSI code page.
+std::vector<std::string> Utf8Arguments() {
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> args;
+    for (int i = 1; wide != nullptr && i < count; ++i)
+        args.push_back(WideToUtf8(wide[i]));
+    LocalFree(wide);
+    return args;
+}
+
+int Run(const Invocation& invocation) {
+    if (invocation.timeoutMs != 0) {
+        PlayerLink::SetSendTimeout(invocation.timeoutMs);
+        SetReportedTimeout(invocation.timeoutMs);
+    }
+    if (invocation.action == CtlAction::Launch)
+        return LaunchPlayer();
+    PlayerSession session;
+    if (invocation.action == CtlAction::Status)
+        return RunStatus(session, invocation.status);
+    return RunPlayerAction(session, invocation);
+}
+
+} // namespace
+
+int main() {
+    const ParsedCommandLine parsed = ParseCommandLine(Utf8Arguments());
+    switch (parsed.outcome) {
+    case ParsedCommandLine::Help:
+        return WriteOut(FullUsage(PlayerLink::kSendTimeoutMs)) ? kExitDone : kExitOutputFailed;
+    case ParsedCommandLine::UsageError:
+        WriteError("quavera-ctl: " + parsed.error + "\n" + ShortUsage());
+        return kExitUsage;
+    case ParsedCommandLine::Run:
+        break;
+    }
+    return Run(parsed.invocation);
+}

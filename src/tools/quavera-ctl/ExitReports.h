@@ -1,0 +1,20 @@
+// The tool's exit codes and the one-line messages that go with the failures.
+#pragma once
+
+#include "PlayerSession.h"
+
+#include <string>
+
+constexpr int kExitDone = 0;
+constexpr int kExitNoPlayer = 1; // none running, or it did not answer in time
+constexpr int kExitUsage = 2;
+constexpr int kExitOutputFailed = 3;
+
+// The bound of each send, for the message about a player that did not answer.
+void SetReportedTimeout(unsigned milliseconds);
+
+// Says that the player is absent or hung; gives kExitNoPlayer.
+int ReportUnreachable(PlayerReach reach);
+
+// Says that the output (standard output when path is empty) could not be written.
+void ReportOutputFailed(const std::string& path);

@@ -1,0 +1,99 @@
+#include "PlayerCommand.h"
+
+#include "ExitReports.h"
+#include "PlayerReading.h"
+#include "QuaveraProtocol.h"
+#include "TextOutput.h"
+#include "VersionAnswer.h"
+
+#include <shellapi.h>
+
+namespace {
+
+// The player only toggles; on and off read the state first and toggle only when it differs.
+void ChangeMute(PlayerSession& session, MuteChange change) {
+    if (change != MuteChange::Toggle) {
+        const bool muted = session.Ask(PQ_MUTE) != 0;
+        if (muted == (change == MuteChange::On))
+            return;
+    }
+    session.Command(PC_MUTE, 0);
+}
+
+std::string TrackLines(PlayerSession& session) {
+    std::string text;
+    int number = 0;
+    for (const std::string& track : ReadTrackTexts(session))
+        text += std::to_string(++number) + ". " + track + "\n";
+    return text;
+}
+
+std::string DriveLines(PlayerSession& session) {
+    std::string text;
+    for (const DriveEntry& drive : ReadDrives(session))
+        text += (drive.current ? "* " : "  ") + drive.text + "\n";
+    return text;
+}
+
+std::string VersionLine(PlayerSession& session) {
+    const int major = VersionPart(session.AskPlain(PQ_VERSION_MAJOR));
+    const int minor = VersionPart(session.AskPlain(PQ_VERSION_MINOR));
+    const int build = VersionPart(session.AskPlain(PQ_VERSION_BUILD));
+    return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(build) +
+           "\n";
+}
+
+// What the action prints; empty for the actions that only send.
+std::string Carry(PlayerSession& session, const Invocation& invocation) {
+    switch (invocation.action) {
+    case CtlAction::Command:
+        session.Command((WORD)invocation.code, invocation.argument);
+        return "";
+    case CtlAction::SetMode:
+        session.SetMode((WPARAM)invocation.argument);
+        return "";
+    case CtlAction::Mute:
+        ChangeMute(session, invocation.mute);
+        return "";
+    case CtlAction::Tracks:
+        return TrackLines(session);
+    case CtlAction::Drives:
+        return DriveLines(session);
+    case CtlAction::Version:
+        return VersionLine(session);
+    case CtlAction::Status:
+    case CtlAction::Launch:
+        break;
+    }
+    return "";
+}
+
+} // namespace
+
+// A player that closes on our command is gone afterwards, so only the answers of the read-only
+// actions need the player still there; a hung player fails every action.
+int RunPlayerAction(PlayerSession& session, const Invocation& invocation) {
+    PlayerReach reach = session.Connect();
+    if (reach != PlayerReach::Answering)
+        return ReportUnreachable(reach);
+    const std::string text = Carry(session, invocation);
+    reach = session.Reach();
+    const bool sendsOnly = invocation.action == CtlAction::Command ||
+                           invocation.action == CtlAction::SetMode;
+    if (reach == PlayerReach::Hung || (reach == PlayerReach::Absent && !sendsOnly))
+        return ReportUnreachable(reach);
+    if (WriteOut(text))
+        return kExitDone;
+    ReportOutputFailed("");
+    return kExitOutputFailed;
+}
+
+int LaunchPlayer() {
+    const HINSTANCE result =
+        ShellExecuteA(nullptr, "open", PLAYER_LAUNCH_NAME, nullptr, nullptr, SW_SHOWDEFAULT);
+    if ((INT_PTR)result > 32)
+        return kExitDone;
+    WriteError("quavera-ctl: cannot start the Quavera player (" PLAYER_LAUNCH_NAME
+               "): error " + std::to_string((INT_PTR)result) + "\n");
+    return kExitNoPlayer;
+}

@@ -1,0 +1,19 @@
+// What the read-only commands ask the player, each read through one session; texts in UTF-8.
+#pragma once
+
+#include "PlayerSession.h"
+#include "PlayerStatus.h"
+
+#include <string>
+#include <vector>
+
+PlayerStatus ReadStatus(PlayerSession& session);
+
+// The display texts of the current list, in the player's order.
+std::vector<std::string> ReadTrackTexts(PlayerSession& session);
+
+struct DriveEntry {
+    std::string text; // "C:"
+    bool current;
+};
+std::vector<DriveEntry> ReadDrives(PlayerSession& session);

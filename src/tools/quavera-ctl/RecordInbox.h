@@ -1,0 +1,28 @@
+// The tool's own window for the player's WM_COPYDATA records: message-only, invisible, and
+// keeping a copy of the latest payload of each kind, because a payload lives only while its
+// message is handled.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+
+class RecordInbox {
+public:
+    RecordInbox();
+    ~RecordInbox();
+    RecordInbox(const RecordInbox&) = delete;
+    RecordInbox& operator=(const RecordInbox&) = delete;
+
+    HWND Handle() const { return hwnd_; }
+    // The latest payload of that kind since the last Clear, or empty.
+    std::string Payload(ULONG_PTR kind) const;
+    void Clear() { payloads_.clear(); }
+
+private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+    HWND hwnd_ = nullptr;
+    std::map<ULONG_PTR, std::string> payloads_;
+};

@@ -1,0 +1,8 @@
+// `status`: once, or following the player until stopped; to standard output or a file.
+#pragma once
+
+#include "CommandLine.h"
+#include "PlayerSession.h"
+
+// The process's exit code.
+int RunStatus(PlayerSession& session, const StatusRequest& request);

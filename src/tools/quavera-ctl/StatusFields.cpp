@@ -1,0 +1,112 @@
+#include "StatusFields.h"
+
+#include "QuaveraProtocol.h"
+
+#include <cstdio>
+
+namespace {
+
+FieldValue Text(std::string text) {
+    return FieldValue{false, std::move(text)};
+}
+
+FieldValue Number(long long number) {
+    return FieldValue{true, std::to_string(number)};
+}
+
+// The texts of the panel's lists; an index the player should not answer reads as empty.
+std::string ListText(int index, const char* const (&texts)[3]) {
+    return index >= 0 && index < 3 ? texts[index] : "";
+}
+
+const char* const kRepeatTexts[3] = {"No Repeat", "Repeat This", "Repeat All"};
+const char* const kRandomTexts[3] = {"No Random", "Random", "Program"};
+
+std::string StateText(int playState) {
+    switch (playState) {
+    case PS_STOPPED:
+        return "Stopped";
+    case PS_PLAYING:
+        return "Playing";
+    case PS_PAUSED:
+        return "Paused";
+    default:
+        return "";
+    }
+}
+
+std::string MediaText(int media) {
+    switch (media) {
+    case MEDIA_FILE:
+        return "file";
+    case MEDIA_DISC:
+        return "disc";
+    default:
+        return "";
+    }
+}
+
+// A letter as the drive list shows it ("C:"); no drive (0) or a code that is no letter is empty.
+std::string DriveText(int code) {
+    if (!((code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z')))
+        return "";
+    return std::string(1, static_cast<char>(code)) + ":";
+}
+
+std::string VersionText(const PlayerStatus& s) {
+    return std::to_string(s.versionMajor) + "." + std::to_string(s.versionMinor) + "." +
+           std::to_string(s.versionBuild);
+}
+
+// clang-format off
+const std::vector<StatusField> kFields = {
+    {"file",        [](const PlayerStatus& s) { return Text(s.file); }},
+    {"title",       [](const PlayerStatus& s) { return Text(s.title); }},
+    {"artist",      [](const PlayerStatus& s) { return Text(s.artist); }},
+    {"track",       [](const PlayerStatus& s) { return Number(s.track); }},
+    {"tracks",      [](const PlayerStatus& s) { return Number(s.tracks); }},
+    {"state",       [](const PlayerStatus& s) { return Text(StateText(s.playState)); }},
+    {"position",    [](const PlayerStatus& s) { return Text(TimeText(s.positionMs)); }},
+    {"length",      [](const PlayerStatus& s) { return Text(TimeText(s.lengthMs)); }},
+    {"position_ms", [](const PlayerStatus& s) { return Number(s.positionMs); }},
+    {"length_ms",   [](const PlayerStatus& s) { return Number(s.lengthMs); }},
+    {"volume",      [](const PlayerStatus& s) { return Number(s.volume); }},
+    {"mute",        [](const PlayerStatus& s) { return Text(s.muted ? "on" : "off"); }},
+    {"repeat",      [](const PlayerStatus& s) { return Text(ListText(s.repeat, kRepeatTexts)); }},
+    {"random",      [](const PlayerStatus& s) { return Text(ListText(s.random, kRandomTexts)); }},
+    {"media",       [](const PlayerStatus& s) { return Text(MediaText(s.media)); }},
+    {"drive",       [](const PlayerStatus& s) { return Text(DriveText(s.drive)); }},
+    {"version",     [](const PlayerStatus& s) { return Text(VersionText(s)); }},
+};
+// clang-format on
+
+} // namespace
+
+const std::vector<StatusField>& StatusFields() {
+    return kFields;
+}
+
+const StatusField* FindStatusField(const std::string& name) {
+    for (const StatusField& field : kFields)
+        if (name == field.name)
+            return &field;
+    return nullptr;
+}
+
+std::string StatusFieldNames() {
+    std::string names;
+    for (const StatusField& field : kFields)
+        names += (names.empty() ? "" : ", ") + std::string(field.name);
+    return names;
+}
+
+std::string TimeText(int milliseconds) {
+    const int seconds = milliseconds > 0 ? milliseconds / 1000 : 0;
+    char text[32];
+    if (seconds >= 3600)
+        std::snprintf(text, sizeof text, "%d:%02d:%02d", seconds / 3600, seconds / 60 % 60,
+                      seconds % 60);
+    else
+        std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
+    return text;
+}

@@ -1,0 +1,29 @@
+// The named fields of a player's status, as `status` prints them and `--format` names them.
+#pragma once
+
+#include "PlayerStatus.h"
+
+#include <string>
+#include <vector>
+
+struct FieldValue {
+    bool isNumber = false;
+    std::string text; // the value as printed; digits for a number
+};
+
+struct StatusField {
+    const char* name;
+    FieldValue (*read)(const PlayerStatus&);
+};
+
+// Every field, in the order `status` prints them.
+const std::vector<StatusField>& StatusFields();
+
+// The field of that name, or null.
+const StatusField* FindStatusField(const std::string& name);
+
+// The field names separated by ", ", for messages and the usage.
+std::string StatusFieldNames();
+
+// Milliseconds as m:ss, or h:mm:ss from an hour on; a negative time reads as 0:00.
+std::string TimeText(int milliseconds);

@@ -1,0 +1,62 @@
+#include "UsageText.h"
+
+#include "CommandLine.h"
+#include "StatusFields.h"
+
+namespace {
+
+const char kSynopsis[] = "usage: quavera-ctl [--timeout MS] COMMAND [ARGUMENTS]\n";
+
+const char kCommands[] = R"(
+commands:
+  status [--format FMT | --json] [--follow] [--output FILE]
+                          the player's status (see below)
+  play-pause | stop | next | previous | ff | rewind
+  play N                  play entry N of the track list (1 = first)
+  seek SECONDS            go to that second of the current item
+  volume N                0..100
+  mute [on|off|toggle]    default toggle
+  repeat off|this|all
+  random off|on|program
+  mode file|disc
+  drive LETTER            A..Z, either case
+  open | eject | close | minimize-restore | tray-restore
+                          close ends the player
+  tracks                  the track list, one numbered line per entry
+  drives                  the drive letters, the current one marked with *
+  version                 the player's version, as major.minor.build
+  launch                  start the player's program (quavera.exe) through the shell
+)";
+
+const char kStatus[] = R"(
+status:
+  Without options, one "name: value" line per field. --json prints one JSON object with the
+  same names (numbers as numbers). --format FMT prints FMT with each {name} replaced by the
+  field's value; {{ and }} give braces.
+  --follow keeps running and prints the status again each time it changes (checked every
+  500 ms) until Ctrl+C. While no player answers it prints the status once with every field
+  empty (null in JSON), and goes on when the player is back.
+  --output FILE writes the status to FILE instead, replacing the whole file at once, so that a
+  reader never sees half a text.
+)";
+
+const char kExitCodes[] = R"(
+exit codes:
+  0  done
+  1  no player is running, or it did not answer in time
+  2  usage error; nothing was sent
+  3  the output could not be written
+)";
+
+} // namespace
+
+std::string FullUsage(unsigned defaultTimeoutMs) {
+    return std::string(kSynopsis) + "\n  --timeout MS  how long each message may wait for the player (default " +
+           std::to_string(defaultTimeoutMs) + ", at most " +
+           std::to_string(kMaxTimeoutMs) + ")\n" + kCommands + kStatus +
+           "\nfields: " + StatusFieldNames() + "\n" + kExitCodes;
+}
+
+std::string ShortUsage() {
+    return std::string(kSynopsis) + "Try 'quavera-ctl --help' for the commands and fields.\n";
+}

@@ -1,0 +1,45 @@
+// Runs quavera-ctl.exe as its own process, its standard output and error going to files of the
+// test, as a script that redirects them would have it.
+#pragma once
+
+#include "ChildProcess.h"
+
+#include <windows.h>
+
+#include <string>
+
+struct CtlResult {
+    bool finished = false; // ended by itself within the wait
+    DWORD exitCode = 0;
+    std::string out;
+    std::string err;
+    double elapsedMs = 0;
+};
+
+// arguments: the command line after the program's name, quoted as needed.
+CtlResult RunCtl(const std::wstring& arguments);
+
+// A quavera-ctl that keeps running (status --follow); ended when the object goes.
+class CtlFollower {
+public:
+    CtlFollower();
+    ~CtlFollower();
+    CtlFollower(const CtlFollower&) = delete;
+    CtlFollower& operator=(const CtlFollower&) = delete;
+
+    bool Start(const std::wstring& arguments);
+    // Everything written to standard output so far.
+    std::string Output() const;
+    ChildProcess& Process() { return process_; }
+
+private:
+    std::wstring outPath_;
+    std::wstring errPath_;
+    ChildProcess process_;
+};
+
+// The whole content of a file, or empty when it cannot be read.
+std::string ReadWholeFile(const std::wstring& path);
+
+// Writes the bytes to the file, replacing it.
+bool WriteWholeFile(const std::wstring& path, const std::string& bytes);
