@@ -208,6 +208,9 @@ TEST_F(CtlTest, FollowPrintsEachChangeAndPicksARestartedPlayerUp) {
 
 // A reader polls the now-playing file as fast as it can while the status changes twice a
 // second; every text it reads must be whole. The padding makes each text several writes long.
+// A reader that opens the file without delete sharing can be refused for the instant in which
+// the new file takes the old one's place (the rename's own handle has delete access, as on
+// Windows); it then has no text at all, never part of one.
 TEST_F(CtlTest, OutputFileIsWholeAtEveryMoment) {
     StartSim();
     const std::wstring nowPlaying = TestFilePath(L"ctl_now_playing.txt");
@@ -223,10 +226,15 @@ TEST_F(CtlTest, OutputFileIsWholeAtEveryMoment) {
     std::atomic<bool> done{false};
     std::map<std::string, int> seen;
     int partial = 0;
+    int refused = 0;
     std::string example;
     std::thread reader([&] {
+        std::string text;
         while (!done) {
-            const std::string text = ReadWholeFile(nowPlaying);
+            if (!TryReadWholeFile(nowPlaying, text)) {
+                ++refused;
+                continue;
+            }
             const bool whole = text.size() > padding.size() + 4 && text.front() == '<' &&
                                text.compare(text.size() - padding.size() - 2, std::string::npos,
                                             padding + ">\n") == 0;
@@ -242,9 +250,13 @@ TEST_F(CtlTest, OutputFileIsWholeAtEveryMoment) {
     }
     done = true;
     reader.join();
+    int reads = refused + partial;
+    for (const auto& text : seen)
+        reads += text.second;
+    std::printf("%d reads: %zu different whole texts, %d partial, %d opens refused\n", reads,
+                seen.size(), partial, refused);
     EXPECT_EQ(partial, 0) << "e.g. \"" << example << "\"";
     EXPECT_GE(seen.size(), 6u) << "the file should have changed with every track and second";
-    std::printf("%zu texts read whole, %d partial\n", seen.size(), partial);
     EXPECT_TRUE(follower.Output().empty()) << "--output leaves standard output alone";
 }
 
