@@ -1,5 +1,7 @@
-// The wall time of `quavera-ctl status` against the simulated player, beside the floor measured
-// in the same run: a bare console program that does nothing, started the same way under Wine.
+// The wall time of `quavera-ctl status` against the simulated player, beside the floors measured
+// in the same run and started the same way under Wine: a bare console program that does
+// nothing, and one that only creates a message-only window (what loading the window system
+// costs any client of the player).
 #include <windows.h>
 
 #include "SiblingPath.h"
@@ -58,6 +60,7 @@ int main() {
     const std::string bin = SiblingPath("..\\bin\\");
     const std::string ctl = "\"" + bin + "quavera-ctl.exe\" status";
     const std::string bare = "\"" + SiblingPath("bare_console.exe") + "\"";
+    const std::string window = "\"" + SiblingPath("bare_window.exe") + "\"";
     PROCESS_INFORMATION player{};
     if (!StartPlayer(bin + "quavera-sim.exe", player)) {
         fprintf(stderr, "the simulated player did not start\n");
@@ -70,19 +73,24 @@ int main() {
     // Warm-up: the first starts load Wine's libraries into the page cache.
     RunToEnd(ctl, nul);
     RunToEnd(bare, nul);
+    RunToEnd(window, nul);
     const int kRounds = 15;
-    std::vector<double> ctlMs, bareMs;
+    std::vector<double> ctlMs, bareMs, windowMs;
     for (int round = 0; round < kRounds; ++round) {
         ctlMs.push_back(RunToEnd(ctl, nul));
         bareMs.push_back(RunToEnd(bare, nul));
+        windowMs.push_back(RunToEnd(window, nul));
     }
     const double ctlMedian = Median(ctlMs), bareMedian = Median(bareMs);
-    printf("quavera-ctl status vs a bare console program, each started by CreateProcess under "
+    const double windowMedian = Median(windowMs);
+    printf("quavera-ctl status vs bare console programs, each started by CreateProcess under "
            "Wine (median of %d runs)\n",
            kRounds);
-    printf("  quavera-ctl status:   %8.1f ms\n", ctlMedian);
-    printf("  bare console program: %8.1f ms\n", bareMedian);
-    printf("  ratio ctl / bare:     %8.2f\n", ctlMedian / bareMedian);
+    printf("  quavera-ctl status:                 %8.1f ms\n", ctlMedian);
+    printf("  bare console program:               %8.1f ms\n", bareMedian);
+    printf("  bare program with one window:       %8.1f ms\n", windowMedian);
+    printf("  ratio ctl / bare:                   %8.2f\n", ctlMedian / bareMedian);
+    printf("  ratio ctl / bare with one window:   %8.2f\n", ctlMedian / windowMedian);
 
     CloseHandle(nul);
     PostMessageA(FindWindowA(PLAYER_WINDOW_CLASS, PLAYER_WINDOW_TITLE), WM_PLAYER_COMMAND, 0,

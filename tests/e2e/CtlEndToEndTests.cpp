@@ -310,6 +310,40 @@ TEST_F(CtlTest, UsageErrorsExitWithTwoAndSendNothing) {
     EXPECT_EQ(Counts(), before) << "a usage error sends nothing";
 }
 
+// The shell resolves the bare name through the search path: a copy of the simulator named
+// quavera.exe in a folder on PATH stands in for the installed player.
+TEST_F(CtlTest, LaunchStartsThePlayerThroughTheShell) {
+    const CtlResult missing = RunCtl(L"launch");
+    EXPECT_EQ(missing.exitCode, 1u);
+    EXPECT_EQ(missing.err.rfind("quavera-ctl: cannot start the Quavera player (quavera.exe)", 0), 0u)
+        << missing.err;
+
+    const std::wstring folder = TestFilePath(L"ctl_launch");
+    CreateDirectoryW(folder.c_str(), nullptr);
+    ASSERT_TRUE(CopyFileW(BinaryPath(L"quavera-sim.exe").c_str(), (folder + L"\\quavera.exe").c_str(),
+                          FALSE));
+    wchar_t path[32767];
+    const DWORD length = GetEnvironmentVariableW(L"PATH", path, 32767);
+    const std::wstring oldPath(path, length);
+    SetEnvironmentVariableW(L"PATH", (folder + L";" + oldPath).c_str());
+    const CtlResult launched = RunCtl(L"launch");
+    SetEnvironmentVariableW(L"PATH", oldPath.c_str());
+    EXPECT_EQ(launched.exitCode, 0u) << launched.err;
+
+    HWND player = nullptr;
+    EXPECT_TRUE(WaitUntil([&] {
+        player = FindWindowA(PLAYER_WINDOW_CLASS, PLAYER_WINDOW_TITLE);
+        return player != nullptr;
+    }));
+    DWORD id = 0;
+    GetWindowThreadProcessId(player, &id);
+    if (HANDLE started = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
+        TerminateProcess(started, 1);
+        WaitForSingleObject(started, E2E_WAIT_MS);
+        CloseHandle(started);
+    }
+}
+
 TEST_F(CtlTest, HelpPrintsTheWholeUsage) {
     const CtlResult help = RunCtl(L"--help");
     EXPECT_EQ(help.exitCode, 0u);

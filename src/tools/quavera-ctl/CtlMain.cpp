@@ -11,21 +11,16 @@
 
 #include <windows.h>
 
-#include <shellapi.h>
-
 #include <string>
 #include <vector>
 
 namespace {
 
 // The arguments as the user typed them, whatever the ANSI code page.
-std::vector<std::string> Utf8Arguments() {
-    int count = 0;
-    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+std::vector<std::string> Utf8Arguments(int argc, wchar_t** argv) {
     std::vector<std::string> args;
-    for (int i = 1; wide != nullptr && i < count; ++i)
-        args.push_back(WideToUtf8(wide[i]));
-    LocalFree(wide);
+    for (int i = 1; i < argc; ++i)
+        args.push_back(WideToUtf8(argv[i]));
     return args;
 }
 
@@ -44,8 +39,8 @@ int Run(const Invocation& invocation) {
 
 } // namespace
 
-int main() {
-    const ParsedCommandLine parsed = ParseCommandLine(Utf8Arguments());
+int wmain(int argc, wchar_t** argv) {
+    const ParsedCommandLine parsed = ParseCommandLine(Utf8Arguments(argc, argv));
     switch (parsed.outcome) {
     case ParsedCommandLine::Help:
         return WriteOut(FullUsage(PlayerLink::kSendTimeoutMs)) ? kExitDone : kExitOutputFailed;

@@ -6,8 +6,6 @@
 #include "TextOutput.h"
 #include "VersionAnswer.h"
 
-#include <shellapi.h>
-
 namespace {
 
 // The player only toggles; on and off read the state first and toggle only when it differs.
@@ -88,9 +86,17 @@ int RunPlayerAction(PlayerSession& session, const Invocation& invocation) {
     return kExitOutputFailed;
 }
 
+// The shell is loaded only here: under Wine, loading it takes longer than everything else
+// the tool does, and only `launch` needs it.
 int LaunchPlayer() {
+    using ShellExecuteFunction = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
+    const HMODULE shell = LoadLibraryW(L"shell32.dll");
+    const auto shellExecute =
+        shell ? (ShellExecuteFunction)(void*)GetProcAddress(shell, "ShellExecuteA") : nullptr;
     const HINSTANCE result =
-        ShellExecuteA(nullptr, "open", PLAYER_LAUNCH_NAME, nullptr, nullptr, SW_SHOWDEFAULT);
+        shellExecute
+            ? shellExecute(nullptr, "open", PLAYER_LAUNCH_NAME, nullptr, nullptr, SW_SHOWDEFAULT)
+            : nullptr;
     if ((INT_PTR)result > 32)
         return kExitDone;
     WriteError("quavera-ctl: cannot start the Quavera player (" PLAYER_LAUNCH_NAME
