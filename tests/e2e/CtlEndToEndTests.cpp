@@ -261,8 +261,9 @@ TEST_F(CtlTest, OutputFileIsWholeAtEveryMoment) {
 }
 
 TEST_F(CtlTest, WithoutAPlayerEveryPlayerActionExitsWithOne) {
-    const wchar_t* lines[] = {L"status", L"status --json --output unused.txt", L"next",
-                              L"mute on", L"tracks", L"drives", L"version"};
+    const wchar_t* lines[] = {
+        L"status", L"status --json --output unused.txt", L"next", L"mute on", L"tracks", L"drives",
+        L"version"};
     for (const wchar_t* line : lines) {
         const CtlResult run = RunCtl(line);
         EXPECT_TRUE(run.finished) << line;
@@ -277,21 +278,30 @@ TEST_F(CtlTest, HungPlayerExitsWithOneWithinAboutTheTimeout) {
     StartSim();
     ASSERT_TRUE(sim_.PostHang(30000));
     ASSERT_TRUE(WaitUntil([&] { return sim_.Query(PQ_VOLUME, nullptr, 100) == SIM_NO_ANSWER; }));
-    const wchar_t* lines[] = {L"--timeout 300 status", L"--timeout 300 next", L"--timeout 300 tracks"};
+    const wchar_t* lines[] = {L"--timeout 300 status", L"--timeout 300 next",
+                              L"--timeout 300 tracks"};
     for (const wchar_t* line : lines) {
         const CtlResult run = RunCtl(line);
         ASSERT_TRUE(run.finished) << line;
         EXPECT_EQ(run.exitCode, 1u) << line;
-        EXPECT_EQ(run.err, "quavera-ctl: the Quavera player did not answer within 300 ms\n") << line;
+        EXPECT_EQ(run.err, "quavera-ctl: the Quavera player did not answer within 300 ms\n")
+            << line;
         std::printf("%ls: exit %lu after %.0f ms\n", line, run.exitCode, run.elapsedMs);
         EXPECT_LT(run.elapsedMs, 15000) << line << " must end long before the player answers";
     }
 }
 
 TEST_F(CtlTest, UsageErrorsExitWithTwoAndSendNothing) {
-    const wchar_t* lines[] = {L"volume 101", L"play 0", L"seek -1", L"drive 7", L"",
-                              L"jump", L"status --format {nope}", L"--timeout 0 next",
-                              L"mute maybe", L"status --json --format {title}"};
+    const wchar_t* lines[] = {L"volume 101",
+                              L"play 0",
+                              L"seek -1",
+                              L"drive 7",
+                              L"",
+                              L"jump",
+                              L"status --format {nope}",
+                              L"--timeout 0 next",
+                              L"mute maybe",
+                              L"status --json --format {title}"};
     const auto check = [&](const wchar_t* line) {
         const CtlResult run = RunCtl(line);
         EXPECT_EQ(run.exitCode, 2u) << line;
@@ -315,13 +325,14 @@ TEST_F(CtlTest, UsageErrorsExitWithTwoAndSendNothing) {
 TEST_F(CtlTest, LaunchStartsThePlayerThroughTheShell) {
     const CtlResult missing = RunCtl(L"launch");
     EXPECT_EQ(missing.exitCode, 1u);
-    EXPECT_EQ(missing.err.rfind("quavera-ctl: cannot start the Quavera player (quavera.exe)", 0), 0u)
+    EXPECT_EQ(missing.err.rfind("quavera-ctl: cannot start the Quavera player (quavera.exe)", 0),
+              0u)
         << missing.err;
 
     const std::wstring folder = TestFilePath(L"ctl_launch");
     CreateDirectoryW(folder.c_str(), nullptr);
-    ASSERT_TRUE(CopyFileW(BinaryPath(L"quavera-sim.exe").c_str(), (folder + L"\\quavera.exe").c_str(),
-                          FALSE));
+    ASSERT_TRUE(CopyFileW(BinaryPath(L"quavera-sim.exe").c_str(),
+                          (folder + L"\\quavera.exe").c_str(), FALSE));
     wchar_t path[32767];
     const DWORD length = GetEnvironmentVariableW(L"PATH", path, 32767);
     const std::wstring oldPath(path, length);
@@ -349,8 +360,11 @@ TEST_F(CtlTest, HelpPrintsTheWholeUsage) {
     EXPECT_EQ(help.exitCode, 0u);
     EXPECT_TRUE(help.err.empty());
     const char* parts[] = {"status [--format FMT | --json] [--follow] [--output FILE]",
-                           "mute [on|off|toggle]", "launch", "default 200",
-                           "fields: file, title, artist,", "2  usage error"};
+                           "mute [on|off|toggle]",
+                           "launch",
+                           "default 200",
+                           "fields: file, title, artist,",
+                           "2  usage error"};
     for (const char* part : parts)
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
 }

@@ -97,8 +97,8 @@ TEST(CtlCommandLine, StatusOptions) {
     EXPECT_FALSE(plain.invocation.status.follow);
     EXPECT_TRUE(plain.invocation.status.outputPath.empty());
 
-    const ParsedCommandLine all = ParseCommandLine(
-        {"status", "--output", "C:\\now playing.txt", "--format", "{artist} - {title}", "--follow"});
+    const ParsedCommandLine all = ParseCommandLine({"status", "--output", "C:\\now playing.txt",
+                                                    "--format", "{artist} - {title}", "--follow"});
     ASSERT_EQ(all.outcome, ParsedCommandLine::Run) << all.error;
     EXPECT_EQ(all.invocation.status.style.style, StatusStyle::Format);
     EXPECT_EQ(all.invocation.status.style.format.size(), 3u);

@@ -46,34 +46,34 @@ StatusStyleChoice Template(const std::string& format) {
 
 TEST(CtlStatusText, LinesNameEveryField) {
     const PlayerStatus status = Sample();
-    EXPECT_EQ(RenderStatus(Styled(StatusStyle::Lines), &status),
-              "file: C:\\Music\\Ferry.mp3\n"
-              "title: Morning Ferry\n"
-              "artist: Harbour Lights\n"
-              "track: 3\n"
-              "tracks: 12\n"
-              "state: Playing\n"
-              "position: 1:05\n"
-              "length: 1:02:05\n"
-              "position_ms: 65400\n"
-              "length_ms: 3725000\n"
-              "volume: 80\n"
-              "mute: on\n"
-              "repeat: Repeat All\n"
-              "random: Random\n"
-              "media: disc\n"
-              "drive: D:\n"
-              "version: 5.1.-1\n");
+    EXPECT_EQ(RenderStatus(Styled(StatusStyle::Lines), &status), "file: C:\\Music\\Ferry.mp3\n"
+                                                                 "title: Morning Ferry\n"
+                                                                 "artist: Harbour Lights\n"
+                                                                 "track: 3\n"
+                                                                 "tracks: 12\n"
+                                                                 "state: Playing\n"
+                                                                 "position: 1:05\n"
+                                                                 "length: 1:02:05\n"
+                                                                 "position_ms: 65400\n"
+                                                                 "length_ms: 3725000\n"
+                                                                 "volume: 80\n"
+                                                                 "mute: on\n"
+                                                                 "repeat: Repeat All\n"
+                                                                 "random: Random\n"
+                                                                 "media: disc\n"
+                                                                 "drive: D:\n"
+                                                                 "version: 5.1.-1\n");
 }
 
 TEST(CtlStatusText, JsonHasTheSameNamesAndNumbersAsNumbers) {
     const PlayerStatus status = Sample();
-    EXPECT_EQ(RenderStatus(Styled(StatusStyle::Json), &status),
-              "{\"file\":\"C:\\\\Music\\\\Ferry.mp3\",\"title\":\"Morning Ferry\","
-              "\"artist\":\"Harbour Lights\",\"track\":3,\"tracks\":12,\"state\":\"Playing\","
-              "\"position\":\"1:05\",\"length\":\"1:02:05\",\"position_ms\":65400,"
-              "\"length_ms\":3725000,\"volume\":80,\"mute\":\"on\",\"repeat\":\"Repeat All\","
-              "\"random\":\"Random\",\"media\":\"disc\",\"drive\":\"D:\",\"version\":\"5.1.-1\"}\n");
+    EXPECT_EQ(
+        RenderStatus(Styled(StatusStyle::Json), &status),
+        "{\"file\":\"C:\\\\Music\\\\Ferry.mp3\",\"title\":\"Morning Ferry\","
+        "\"artist\":\"Harbour Lights\",\"track\":3,\"tracks\":12,\"state\":\"Playing\","
+        "\"position\":\"1:05\",\"length\":\"1:02:05\",\"position_ms\":65400,"
+        "\"length_ms\":3725000,\"volume\":80,\"mute\":\"on\",\"repeat\":\"Repeat All\","
+        "\"random\":\"Random\",\"media\":\"disc\",\"drive\":\"D:\",\"version\":\"5.1.-1\"}\n");
 }
 
 TEST(CtlStatusText, WithoutAPlayerEveryFieldIsEmpty) {
@@ -129,8 +129,14 @@ TEST(CtlStatusText, BadTemplatesAreRefused) {
 
 TEST(CtlStatusText, TimesShowHoursFromAnHour) {
     const std::pair<int, const char*> cases[] = {
-        {0, "0:00"},          {999, "0:00"},        {59999, "0:59"},      {60000, "1:00"},
-        {3599999, "59:59"},   {3600000, "1:00:00"}, {36061000, "10:01:01"}, {-5000, "0:00"},
+        {0, "0:00"},
+        {999, "0:00"},
+        {59999, "0:59"},
+        {60000, "1:00"},
+        {3599999, "59:59"},
+        {3600000, "1:00:00"},
+        {36061000, "10:01:01"},
+        {-5000, "0:00"},
         {2147483647, "596:31:23"},
     };
     for (const auto& c : cases)

@@ -26,8 +26,7 @@ bool ChildProcess::Start(const std::wstring& commandLine) {
     return Launch(commandLine, startup, FALSE);
 }
 
-bool ChildProcess::StartWithOutput(const std::wstring& commandLine, HANDLE output,
-                                   HANDLE errors) {
+bool ChildProcess::StartWithOutput(const std::wstring& commandLine, HANDLE output, HANDLE errors) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -43,8 +42,8 @@ bool ChildProcess::Launch(const std::wstring& commandLine, STARTUPINFOW& startup
     std::vector<wchar_t> line(commandLine.begin(), commandLine.end());
     line.push_back(L'\0');
     PROCESS_INFORMATION info{};
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, inheritHandles, 0, nullptr,
-                        nullptr, &startup, &info))
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, inheritHandles, 0, nullptr, nullptr,
+                        &startup, &info))
         return false;
     CloseHandle(info.hThread);
     process_ = info.hProcess;

@@ -62,8 +62,8 @@ std::string Lowered(std::string text) {
 // Decimal digits with an optional minus sign; false for anything else or more than 9 digits.
 bool ReadInteger(const std::string& text, long& value) {
     const size_t digits = text.size() - (text.rfind('-', 0) == 0 ? 1 : 0);
-    if (digits == 0 || digits > 9 || text.find_first_not_of("0123456789", text.size() - digits) !=
-                                         std::string::npos)
+    if (digits == 0 || digits > 9 ||
+        text.find_first_not_of("0123456789", text.size() - digits) != std::string::npos)
         return false;
     value = std::stol(text);
     return true;

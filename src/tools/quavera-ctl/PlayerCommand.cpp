@@ -37,8 +37,7 @@ std::string VersionLine(PlayerSession& session) {
     const int major = VersionPart(session.AskPlain(PQ_VERSION_MAJOR));
     const int minor = VersionPart(session.AskPlain(PQ_VERSION_MINOR));
     const int build = VersionPart(session.AskPlain(PQ_VERSION_BUILD));
-    return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(build) +
-           "\n";
+    return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(build) + "\n";
 }
 
 // What the action prints; empty for the actions that only send.
@@ -76,8 +75,8 @@ int RunPlayerAction(PlayerSession& session, const Invocation& invocation) {
         return ReportUnreachable(reach);
     const std::string text = Carry(session, invocation);
     reach = session.Reach();
-    const bool sendsOnly = invocation.action == CtlAction::Command ||
-                           invocation.action == CtlAction::SetMode;
+    const bool sendsOnly =
+        invocation.action == CtlAction::Command || invocation.action == CtlAction::SetMode;
     if (reach == PlayerReach::Hung || (reach == PlayerReach::Absent && !sendsOnly))
         return ReportUnreachable(reach);
     if (WriteOut(text))
@@ -93,13 +92,12 @@ int LaunchPlayer() {
     const HMODULE shell = LoadLibraryW(L"shell32.dll");
     const auto shellExecute =
         shell ? (ShellExecuteFunction)(void*)GetProcAddress(shell, "ShellExecuteA") : nullptr;
-    const HINSTANCE result =
-        shellExecute
-            ? shellExecute(nullptr, "open", PLAYER_LAUNCH_NAME, nullptr, nullptr, SW_SHOWDEFAULT)
-            : nullptr;
+    const HINSTANCE result = shellExecute ? shellExecute(nullptr, "open", PLAYER_LAUNCH_NAME,
+                                                         nullptr, nullptr, SW_SHOWDEFAULT)
+                                          : nullptr;
     if ((INT_PTR)result > 32)
         return kExitDone;
-    WriteError("quavera-ctl: cannot start the Quavera player (" PLAYER_LAUNCH_NAME
-               "): error " + std::to_string((INT_PTR)result) + "\n");
+    WriteError("quavera-ctl: cannot start the Quavera player (" PLAYER_LAUNCH_NAME "): error " +
+               std::to_string((INT_PTR)result) + "\n");
     return kExitNoPlayer;
 }

@@ -16,8 +16,8 @@ struct PlayerStatus {
     bool muted = false;
     int repeat = 0; // the 0-based index the player answered
     int random = 0;
-    int media = 0;  // MEDIA_FILE or MEDIA_DISC
-    int drive = 0;  // the current drive letter's character code
+    int media = 0; // MEDIA_FILE or MEDIA_DISC
+    int drive = 0; // the current drive letter's character code
     int versionMajor = 0;
     int versionMinor = 0;
     int versionBuild = 0;

@@ -28,8 +28,7 @@ private:
 };
 
 // The status as text, every field empty while the player is absent or hung.
-std::string StatusText(PlayerSession& session, const StatusStyleChoice& style,
-                       PlayerReach& reach) {
+std::string StatusText(PlayerSession& session, const StatusStyleChoice& style, PlayerReach& reach) {
     reach = session.Connect();
     if (reach != PlayerReach::Answering)
         return RenderStatus(style, nullptr);

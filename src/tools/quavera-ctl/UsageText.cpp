@@ -51,10 +51,10 @@ exit codes:
 } // namespace
 
 std::string FullUsage(unsigned defaultTimeoutMs) {
-    return std::string(kSynopsis) + "\n  --timeout MS  how long each message may wait for the player (default " +
-           std::to_string(defaultTimeoutMs) + ", at most " +
-           std::to_string(kMaxTimeoutMs) + ")\n" + kCommands + kStatus +
-           "\nfields: " + StatusFieldNames() + "\n" + kExitCodes;
+    return std::string(kSynopsis) +
+           "\n  --timeout MS  how long each message may wait for the player (default " +
+           std::to_string(defaultTimeoutMs) + ", at most " + std::to_string(kMaxTimeoutMs) + ")\n" +
+           kCommands + kStatus + "\nfields: " + StatusFieldNames() + "\n" + kExitCodes;
 }
 
 std::string ShortUsage() {
