@@ -7,6 +7,7 @@
 #include "SimDriver.h"
 #include "SimTestMessages.h"
 #include "TestBinaries.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 

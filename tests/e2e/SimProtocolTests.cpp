@@ -6,34 +6,15 @@
 #include "SimDriver.h"
 #include "SimTestMessages.h"
 #include "TestBinaries.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string ReadFile(const std::wstring& path) {
-    std::string text;
-    if (std::FILE* file = _wfopen(path.c_str(), L"rb")) {
-        char chunk[4096];
-        size_t got = 0;
-        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-            text.append(chunk, got);
-        std::fclose(file);
-    }
-    return text;
-}
-
-void WriteFile(const std::wstring& path, const std::string& text) {
-    std::FILE* file = _wfopen(path.c_str(), L"wb");
-    ASSERT_NE(file, nullptr);
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
-}
 
 int CountOccurrences(const std::string& text, const std::string& part) {
     int count = 0;
@@ -273,7 +254,7 @@ TEST_F(SimProtocolTest, BadInputIsIgnoredAndLogged) {
                                    {PQ_MEDIA_MODE, 0},  {PQ_PLAY_STATE, PS_STOPPED}};
     for (const QueryCase& c : unchanged)
         EXPECT_EQ(sim_.Query(c.code), c.answer) << "query " << c.code;
-    std::string log = ReadFile(logPath_);
+    std::string log = ReadWholeFile(logPath_);
     EXPECT_EQ(CountOccurrences(log, "ignored") + CountOccurrences(log, "refused"),
               static_cast<int>(std::size(inputs)))
         << log;
@@ -283,7 +264,7 @@ TEST_F(SimProtocolTest, LogFileHasALineForEveryMessage) {
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(sim_.Query(PQ_VOLUME), 80);
     ASSERT_TRUE(sim_.Command(PC_SET_VOLUME, 33));
-    std::string log = ReadFile(logPath_);
+    std::string log = ReadWholeFile(logPath_);
     EXPECT_EQ(CountOccurrences(log, "query PQ_VOLUME"), 3) << log;
     EXPECT_EQ(CountOccurrences(log, "command PC_SET_VOLUME 33\r\n"), 1) << log;
 }
@@ -333,11 +314,11 @@ TEST_F(SimStartOptionsTest, NoDrivesGivesAnEmptyDriveRecord) {
 
 TEST_F(SimStartOptionsTest, PlayListFileReplacesTheSampleAndTracksMoveOn) {
     std::wstring listPath = TestFilePath(L"sim_protocol_tests.playlist.txt");
-    WriteFile(listPath, "# three short tracks\r\n"
-                        "a.mp3|Alpha|Ann|1\r\n"
-                        "\r\n"
-                        "b.mp3|Beta||1\n"
-                        "c.mp3|||not-a-number\n");
+    ASSERT_TRUE(WriteWholeFile(listPath, "# three short tracks\r\n"
+                                         "a.mp3|Alpha|Ann|1\r\n"
+                                         "\r\n"
+                                         "b.mp3|Beta||1\n"
+                                         "c.mp3|||not-a-number\n"));
     StartSim(L"--playlist \"" + listPath + L"\"");
     EXPECT_EQ(sim_.Query(PQ_TRACK_COUNT), 3);
     EXPECT_EQ(PromptPayload(PQ_SEND_TRACKLIST, CD_TRACKLIST),
