@@ -39,6 +39,14 @@ const char kStartStatus[] = "file: C:\\Music\\Harbour Lights\\01 Morning Ferry.m
 
 const char kNoPlayer[] = "quavera-ctl: the Quavera player is not running\n";
 
+// Every run that is not about the bound waits long enough for a player slowed down by a loaded
+// machine: showing the simulator's window once took longer than the 200 ms default.
+const std::wstring kPatient = L"--timeout 5000 ";
+
+CtlResult RunPatiently(const std::wstring& line) {
+    return RunCtl(kPatient + line);
+}
+
 std::wstring Quoted(const std::wstring& text) {
     return L"\"" + text + L"\"";
 }
@@ -109,30 +117,30 @@ TEST_F(CtlTest, EachCommandChangesThePlayer) {
     };
     for (const CommandCase& c : cases) {
         const LRESULT commandsBefore = sim_.State(SIM_STATE_COMMAND_COUNT);
-        const CtlResult run = RunCtl(c.line);
+        const CtlResult run = RunPatiently(c.line);
         EXPECT_EQ(run.exitCode, 0u) << c.line << ": " << run.err;
         EXPECT_EQ(sim_.State(c.field), c.expected) << c.line;
         EXPECT_EQ(sim_.State(SIM_STATE_COMMAND_COUNT) - commandsBefore, c.commandsSent) << c.line;
     }
     EXPECT_EQ(sim_.State(SIM_STATE_REFUSED_COUNT), 0);
 
-    const CtlResult close = RunCtl(L"close");
+    const CtlResult close = RunPatiently(L"close");
     EXPECT_EQ(close.exitCode, 0u) << close.err;
     EXPECT_TRUE(sim_.Process().WaitForExit(E2E_WAIT_MS));
 }
 
 TEST_F(CtlTest, StatusPrintsEveryFieldInEachForm) {
     StartSim();
-    const CtlResult lines = RunCtl(L"status");
+    const CtlResult lines = RunPatiently(L"status");
     EXPECT_EQ(lines.exitCode, 0u) << lines.err;
     EXPECT_EQ(lines.out, kStartStatus);
 
     const CtlResult formatted =
-        RunCtl(L"status --format \"{artist} - {title} ({track}/{tracks}, {{{length}}})\"");
+        RunPatiently(L"status --format \"{artist} - {title} ({track}/{tracks}, {{{length}}})\"");
     EXPECT_EQ(formatted.exitCode, 0u) << formatted.err;
     EXPECT_EQ(formatted.out, "Harbour Lights - Morning Ferry (1/12, {3:34})\n");
 
-    const CtlResult json = RunCtl(L"status --json");
+    const CtlResult json = RunPatiently(L"status --json");
     EXPECT_EQ(json.exitCode, 0u) << json.err;
     std::map<std::string, JsonValue> fields;
     std::string error;
@@ -153,7 +161,7 @@ TEST_F(CtlTest, JsonEscapesQuotesBackslashesAndControlCharacters) {
     ASSERT_TRUE(WriteWholeFile(playList, "C:\\a.mp3|" + title + "|Q\\A|200\n"));
     StartSim(L"--playlist " + Quoted(playList));
 
-    const CtlResult json = RunCtl(L"status --json");
+    const CtlResult json = RunPatiently(L"status --json");
     std::map<std::string, JsonValue> fields;
     std::string error;
     ASSERT_TRUE(ParseFlatJsonObject(json.out, fields, error)) << error << "\n" << json.out;
@@ -162,28 +170,28 @@ TEST_F(CtlTest, JsonEscapesQuotesBackslashesAndControlCharacters) {
     EXPECT_NE(json.out.find("\\\"hi\\\" \\\\ back\\tslash \\u0001 end"), std::string::npos)
         << json.out;
 
-    EXPECT_EQ(RunCtl(L"status --format {title}").out, title + "\n");
+    EXPECT_EQ(RunPatiently(L"status --format {title}").out, title + "\n");
 }
 
 TEST_F(CtlTest, TracksAndDrivesAreListed) {
     StartSim();
-    const CtlResult tracks = RunCtl(L"tracks");
+    const CtlResult tracks = RunPatiently(L"tracks");
     EXPECT_EQ(tracks.exitCode, 0u) << tracks.err;
     const std::vector<std::string> lines = LinesOf(tracks.out);
     ASSERT_EQ(lines.size(), 12u) << tracks.out;
     EXPECT_EQ(lines.front(), "1. Harbour Lights - Morning Ferry");
     EXPECT_EQ(lines.back(), "12. Ada Brennan - Last Tram Home");
 
-    EXPECT_EQ(RunCtl(L"drives").out, "* C:\n  D:\n  E:\n");
+    EXPECT_EQ(RunPatiently(L"drives").out, "* C:\n  D:\n  E:\n");
     ASSERT_TRUE(sim_.Command(PC_SELECT_DRIVE, 'E'));
-    EXPECT_EQ(RunCtl(L"drives").out, "  C:\n  D:\n* E:\n");
-    EXPECT_EQ(RunCtl(L"version").out, "5.1.10\n");
+    EXPECT_EQ(RunPatiently(L"drives").out, "  C:\n  D:\n* E:\n");
+    EXPECT_EQ(RunPatiently(L"version").out, "5.1.10\n");
 }
 
 TEST_F(CtlTest, FollowPrintsEachChangeAndPicksARestartedPlayerUp) {
     StartSim();
     CtlFollower follower;
-    ASSERT_TRUE(follower.Start(L"status --follow --format \"{track}|{title}\""));
+    ASSERT_TRUE(follower.Start(kPatient + L"status --follow --format \"{track}|{title}\""));
     const auto lines = [&] { return LinesOf(follower.Output()); };
     ASSERT_TRUE(WaitUntil([&] { return lines().size() == 1; })) << follower.Output();
     EXPECT_EQ(lines().back(), "1|Morning Ferry");
@@ -218,7 +226,7 @@ TEST_F(CtlTest, OutputFileIsWholeAtEveryMoment) {
     DeleteFileW(nowPlaying.c_str());
     const std::string padding(6000, '=');
     CtlFollower follower;
-    ASSERT_TRUE(follower.Start(L"status --follow --output " + Quoted(nowPlaying) +
+    ASSERT_TRUE(follower.Start(kPatient + L"status --follow --output " + Quoted(nowPlaying) +
                                L" --format \"<{track}|{position_ms}|" +
                                std::wstring(padding.begin(), padding.end()) + L">\""));
     ASSERT_TRUE(WaitUntil([&] { return !ReadWholeFile(nowPlaying).empty(); }));
@@ -324,7 +332,7 @@ TEST_F(CtlTest, UsageErrorsExitWithTwoAndSendNothing) {
 // The shell resolves the bare name through the search path: a copy of the simulator named
 // quavera.exe in a folder on PATH stands in for the installed player.
 TEST_F(CtlTest, LaunchStartsThePlayerThroughTheShell) {
-    const CtlResult missing = RunCtl(L"launch");
+    const CtlResult missing = RunPatiently(L"launch");
     EXPECT_EQ(missing.exitCode, 1u);
     EXPECT_EQ(missing.err.rfind("quavera-ctl: cannot start the Quavera player (quavera.exe)", 0),
               0u)
@@ -338,7 +346,7 @@ TEST_F(CtlTest, LaunchStartsThePlayerThroughTheShell) {
     const DWORD length = GetEnvironmentVariableW(L"PATH", path, 32767);
     const std::wstring oldPath(path, length);
     SetEnvironmentVariableW(L"PATH", (folder + L";" + oldPath).c_str());
-    const CtlResult launched = RunCtl(L"launch");
+    const CtlResult launched = RunPatiently(L"launch");
     SetEnvironmentVariableW(L"PATH", oldPath.c_str());
     EXPECT_EQ(launched.exitCode, 0u) << launched.err;
 
@@ -377,10 +385,11 @@ TEST_F(CtlTest, CodePage932TextsComeOutAsUtf8) {
     // "東京" and "ｶﾀ" in Shift-JIS: two double-byte characters, two single-byte katakana.
     ASSERT_TRUE(WriteWholeFile(playList, "C:\\x.mp3|\x93\x8c\x8b\x9e|\xb6\xc0|200\n"));
     StartSim(L"--playlist " + Quoted(playList));
-    const CtlResult run = RunCtl(L"status --format \"{title}/{artist}\"");
+    const CtlResult run = RunPatiently(L"status --format \"{title}/{artist}\"");
     EXPECT_EQ(run.exitCode, 0u) << run.err;
     EXPECT_EQ(run.out, "\xe6\x9d\xb1\xe4\xba\xac/\xef\xbd\xb6\xef\xbe\x80\n");
-    EXPECT_EQ(RunCtl(L"tracks").out, "1. \xef\xbd\xb6\xef\xbe\x80 - \xe6\x9d\xb1\xe4\xba\xac\n");
+    EXPECT_EQ(RunPatiently(L"tracks").out,
+              "1. \xef\xbd\xb6\xef\xbe\x80 - \xe6\x9d\xb1\xe4\xba\xac\n");
 }
 
 } // namespace

@@ -85,8 +85,8 @@ int RunPlayerAction(PlayerSession& session, const Invocation& invocation) {
     return kExitOutputFailed;
 }
 
-// The shell is loaded only here: under Wine, loading it takes longer than everything else
-// the tool does, and only `launch` needs it.
+// The shell is loaded only here: linked in, it nearly doubled the start-up time of every
+// command under Wine, and only `launch` needs it.
 int LaunchPlayer() {
     using ShellExecuteFunction = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
     const HMODULE shell = LoadLibraryW(L"shell32.dll");
