@@ -43,7 +43,9 @@ bool ModifierHeld() {
 void DDX_Control(CDataExchange* pDX, int controlId, CWnd& control) {
     if (control.GetSafeHwnd() != nullptr)
         return;
-    control.Attach(::GetDlgItem(pDX->m_pDlgWnd->GetSafeHwnd(), controlId));
+    // Subclassed, so that a fault inside the control's own procedure is contained right there,
+    // before it unwinds the system's bookkeeping of the send that reached the control.
+    control.SubclassWindow(::GetDlgItem(pDX->m_pDlgWnd->GetSafeHwnd(), controlId));
 }
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDTemplate(templateId), m_pParentWnd(parent) {}

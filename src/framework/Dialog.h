@@ -11,7 +11,8 @@ public:
     CWnd* m_pDlgWnd;
 };
 
-// Binds the member to the dialog's control with that id; a bound member is left as it is.
+// Binds the member to the dialog's control with that id and subclasses the control; a bound
+// member is left as it is.
 void DDX_Control(CDataExchange* pDX, int controlId, CWnd& control);
 
 class CDialog : public CWnd {

@@ -1,5 +1,23 @@
 #include "Wnd.h"
+#include "FaultBarrier.h"
 #include "HandleMap.h"
+
+// Makes a message the one being handled and puts the outer one back when its handling ends.
+// Handlers may send messages to this window again, and Default() needs the outer message after.
+class CWnd::CurrentMessageScope {
+public:
+    CurrentMessageScope(CWnd& window, const CurrentMessage& message)
+        : m_window(window), m_outer(window.m_current) {
+        window.m_current = message;
+    }
+    ~CurrentMessageScope() { m_window.m_current = m_outer; }
+    CurrentMessageScope(const CurrentMessageScope&) = delete;
+    CurrentMessageScope& operator=(const CurrentMessageScope&) = delete;
+
+private:
+    CWnd& m_window;
+    const CurrentMessage m_outer;
+};
 
 CWnd::~CWnd() {
     if (m_hWnd != nullptr && HandleMap::Find(m_hWnd) == this)
@@ -92,11 +110,17 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return Default();
 }
 
-void CWnd::SubclassWindow(HWND hWnd) {
+bool CWnd::SubclassWindow(HWND hWnd) {
     if (!Attach(hWnd))
-        return;
+        return false;
     m_pfnSuper = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&StandardWndProc)));
+    return true;
+}
+
+LRESULT CWnd::RunWindowProc(void* window) {
+    CWnd& self = *static_cast<CWnd*>(window);
+    return self.WindowProc(self.m_current.message, self.m_current.wParam, self.m_current.lParam);
 }
 
 LRESULT CALLBACK CWnd::StandardWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -104,11 +128,15 @@ LRESULT CALLBACK CWnd::StandardWndProc(HWND hWnd, UINT message, WPARAM wParam, L
     if (window == nullptr)
         return ::DefWindowProcA(hWnd, message, wParam, lParam);
 
-    // Handlers may send messages to this window again: keep the outer message for Default().
-    const CurrentMessage outer = window->m_current;
-    window->m_current = {message, wParam, lParam};
-    const LRESULT result = window->WindowProc(message, wParam, lParam);
-    window->m_current = outer;
+    LRESULT result = 0;
+    {
+        const CurrentMessageScope scope(*window, {message, wParam, lParam});
+        // A fault raised in another module ends here rather than in Wine's dispatcher, which
+        // gives up every frame in between without the code after their calls: the outer
+        // message would stay in place, and Wine's count of nested calls would keep one more
+        // each time (after 64 such faults the thread takes no more sent messages).
+        FaultBarrier::Run(&RunWindowProc, window, result);
+    }
 
     if (message == WM_NCDESTROY) {
         ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(window->m_pfnSuper));

@@ -42,6 +42,9 @@ public:
         return ::MessageBoxA(m_hWnd, text, caption, type);
     }
     BOOL DestroyWindow();
+    // Binds the object and takes over the window's procedure so its messages reach WindowProc,
+    // each behind the fault barrier; false when either is already bound.
+    bool SubclassWindow(HWND hWnd);
 
     static const AFX_MSGMAP* GetThisMessageMap();
     const AFX_MSGMAP* GetMessageMap() const override;
@@ -58,12 +61,14 @@ protected:
     LRESULT Default();
     // Routes a message through the event table; Default() when no entry matches.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
-    // Takes over the window's procedure so its messages reach WindowProc.
-    void SubclassWindow(HWND hWnd);
     virtual void PostNcDestroy() {}
 
 private:
     static LRESULT CALLBACK StandardWndProc(HWND, UINT, WPARAM, LPARAM);
+    // Runs WindowProc for the message being handled behind the fault barrier; 0 when a fault
+    // inside another module ended it.
+    static LRESULT RunWindowProc(void* window);
+    class CurrentMessageScope;
     // Offers the message being handled to the source control's own table.
     bool ReflectToSource(CWnd* source);
     WNDPROC m_pfnSuper = nullptr;
