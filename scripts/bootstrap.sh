@@ -9,6 +9,7 @@ have x86_64-w64-mingw32-g++-posix || need+=(g++-mingw-w64-x86-64-posix gcc-mingw
 have x86_64-w64-mingw32-windres || need+=(binutils-mingw-w64-x86-64)
 have wine || need+=(wine)
 have wine64 || [ -x /usr/lib/wine/wine64 ] || need+=(wine64)
+[ -d /usr/share/wine/fonts ] || need+=(fonts-wine)
 have Xvfb || need+=(xvfb)
 have xauth || need+=(xauth)
 have xdotool || need+=(xdotool)
