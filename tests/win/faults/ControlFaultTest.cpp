@@ -22,6 +22,14 @@ constexpr int kFaultingRecords = 80;
 constexpr uint64_t kStormSeed = 1414;
 constexpr long kStormMessages = 4000;
 
+// "1" to "7" as a double-zero list.
+std::string SevenTracks() {
+    std::string list;
+    for (char track = '1'; track <= '7'; ++track)
+        list += std::string(1, track) + '\0';
+    return list + '\0';
+}
+
 // Runs `work` on a thread of its own while this thread handles what it is sent and posted.
 void FromAnotherThread(const std::function<void()>& work) {
     std::atomic<bool> done{false};
@@ -66,14 +74,7 @@ protected:
         SendRecord(CD_TITLE, "Title after");
         SendRecord(CD_FILENAME, "file after.mp3");
         SendRecord(CD_ARTIST, "Artist after");
-        SendRecord(CD_TRACKLIST, std::string("1\0"
-                                             "2\0"
-                                             "3\0"
-                                             "4\0"
-                                             "5\0"
-                                             "6\0"
-                                             "7\0\0",
-                                             16));
+        SendRecord(CD_TRACKLIST, SevenTracks());
         SendRecord(CD_DRIVES, "CDE");
         EXPECT_EQ(panel.Text(IDC_TITLE), "Title after");
         EXPECT_EQ(panel.Text(IDC_FILENAME), "file after.mp3");
