@@ -1,13 +1,20 @@
-# The two front-door commands: `make test` and `make run`.
-.PHONY: test run build bootstrap host windows test-host test-windows fuzz-long clean
+# The two front-door commands: `make test` and `make run`; `make dist` writes the release package.
+.PHONY: test run build bootstrap host windows configure-windows test-host test-windows dist \
+        test-package check-reproducible fuzz-long clean
 
 JOBS ?= 2
-XVFB := xvfb-run -a -s "-screen 0 1024x768x24"
+XVFB := scripts/with-xvfb.sh
 WINE_ENV := WINEPREFIX=$(CURDIR)/build/windows/wine WINEDEBUG=-all
+# What `make run` starts: the panel, the simulated player and the demo's window helper.
+RUN_TARGETS := QuaveraControl quavera-sim qc-window
+# Zip entry times come from the last commit, so every build of a commit gives the same bytes.
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
+export SOURCE_DATE_EPOCH
 
-test: build test-host test-windows
+test: build test-host test-windows test-package
 
-run: windows
+run: configure-windows
+	@cmake --build --preset windows -j $(JOBS) --target $(RUN_TARGETS)
 	scripts/run-demo.sh
 
 build: host windows
@@ -19,8 +26,10 @@ host: bootstrap
 	@cmake --preset host >/dev/null
 	@cmake --build --preset host -j $(JOBS)
 
-windows: bootstrap
+configure-windows: bootstrap
 	@cmake --preset windows >/dev/null
+
+windows: configure-windows
 	@cmake --build --preset windows -j $(JOBS)
 
 test-host: host
@@ -33,9 +42,23 @@ test-windows: windows
 	@scripts/wine-prefix-for.sh build/windows
 	@$(XVFB) sh -c '$(WINE_ENV) ctest --preset windows -j $(JOBS); rc=$$?; $(WINE_ENV) wineserver -k; exit $$rc'
 
+# The release package: optimised, stripped, reproducible (scripts/make-dist.sh).
+dist: bootstrap
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target dist
+
+# The package unpacked into a new folder and a new Wine prefix: its panel shows its simulator.
+test-package: dist windows
+	@echo "== release package =="
+	@scripts/test-package.sh build/release build/windows
+
+# Two clean clones of the last commit, in two folders, must give byte-identical packages.
+check-reproducible:
+	@scripts/check-reproducible.sh
+
 # Long fuzzing: FUZZ_SECONDS per target (default 30 minutes).
 fuzz-long: host
 	@scripts/fuzz-long.sh build/host $${FUZZ_SECONDS:-1800}
 
 clean:
-	rm -rf build
+	rm -rf build dist

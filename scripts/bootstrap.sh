@@ -15,6 +15,8 @@ have xauth || need+=(xauth)
 have xdotool || need+=(xdotool)
 have import || need+=(imagemagick)
 have cmake || need+=(cmake)
+have zip || need+=(zip)
+have unzip || need+=(unzip)
 have clang++ || need+=(clang)
 [ -f /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a ] \
   || ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 \
@@ -26,10 +28,17 @@ have clang++ || need+=(clang)
 echo "bootstrap: installing ${need[*]}"
 sudo=
 [ "$(id -u)" -eq 0 ] || sudo=sudo
-log=$(mktemp)
-if ! { $sudo apt-get update -q && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${need[@]}"; } >"$log" 2>&1; then
-  echo "bootstrap: apt-get could not install: ${need[*]}" >&2
-  tail -n 20 "$log" >&2
-  exit 1
-fi
+log=$(mktemp /tmp/qc-bootstrap.XXXXXX)
+# step DESCRIPTION COMMAND...: on failure names the step and prints apt-get's own output.
+step() {
+  local description=$1
+  shift
+  if ! "$@" >"$log" 2>&1; then
+    echo "bootstrap: $description failed ($*); apt-get's output (all of it in $log):" >&2
+    tail -n 40 "$log" >&2
+    exit 1
+  fi
+}
+step "reading the package lists" $sudo apt-get update -q
+step "installing ${need[*]}" $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${need[@]}"
 rm -f "$log"

@@ -21,8 +21,11 @@ SCREEN=1600x900
 TICKS_SECONDS=3
 
 [ -f "$sim" ] && [ -f "$tool" ] || { echo "run-demo: build first: $sim or $tool missing" >&2; exit 1; }
-headless=0
-[ -n "${DISPLAY:-}" ] || headless=1
+# Without a display the demo runs again inside an X server of its own.
+if [ -z "${DISPLAY:-}" ]; then
+  exec "$root/scripts/with-xvfb.sh" --screen "${SCREEN}x24" env QC_DEMO_HEADLESS=1 "$0" "$@"
+fi
+headless=${QC_DEMO_HEADLESS:-0}
 
 # On a real display the window manager frames the windows, so the demo keeps a
 # prefix of its own whose windows stay managed. Xvfb has no window manager:
@@ -36,13 +39,9 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 "$root/scripts/wine-prefix.sh"
 
 pids=()
-xvfb_pid=
-workdir=$(mktemp -d)
 cleanup() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$workdir"
 }
 trap cleanup EXIT
 
@@ -63,21 +62,6 @@ close_window() {
   timeout 20 wine "$tool" close "$title" >/dev/null 2>&1 || true
   wait_for_exit "$pid" 100 || { echo "run-demo: $title did not close; ending it" >&2; kill "$pid" 2>/dev/null || true; }
 }
-
-start_private_xvfb() {
-  local fifo=$workdir/display number i
-  Xvfb -displayfd 3 -screen 0 ${SCREEN}x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for ((i = 0; i < 100; i++)); do
-    number=$(cat "$fifo" 2>/dev/null || true)
-    [ -n "$number" ] && break
-    sleep 0.1
-  done
-  [ -n "$number" ] || { echo "run-demo: Xvfb did not start" >&2; exit 1; }
-  export DISPLAY=:$number
-}
-
-[ "$headless" = 0 ] || start_private_xvfb
 
 # The simulator on the left; the panel centres itself on the screen, to its right.
 wine "$sim" --pos 20 40 &

@@ -31,6 +31,6 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 "$here/wine-prefix.sh"
 
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$program" "$@"
+  exec "$here/with-xvfb.sh" "$0" "$program" "$@"
 fi
 exec wine "$program" "$@"

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Checks the release package as a user gets it: unpacks the zip into a new folder, checks its
+# SHA256SUMS, and in a new Wine prefix and X server starts its simulator and its panel; the
+# panel must show the simulator's title within one second (tests/package/PackageCheck.cpp).
+#   test-package.sh RELEASE_BUILD_DIR WINDOWS_BUILD_DIR
+set -euo pipefail
+
+release=$(cd "$1" && pwd)
+build=$(cd "$2" && pwd)
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+zip=$(cat "$release/package-path.txt")
+check=$build/bin/package_check.exe
+[ -f "$zip" ] || { echo "test-package: no package at $zip (make dist)" >&2; exit 1; }
+[ -f "$check" ] || { echo "test-package: build the Windows tree first: $check missing" >&2; exit 1; }
+
+work=$(mktemp -d /tmp/qc-package.XXXXXX)
+export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+cleanup() {
+  [ -d "$WINEPREFIX" ] && wineserver -k 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+unzip -q "$zip" -d "$work/unpacked"
+folder=$(cd "$work/unpacked"/*/ && pwd)
+echo "unpacked $(basename "$zip"): $(cd "$folder" && ls | tr '\n' ' ')"
+(cd "$folder" && sha256sum --check --quiet SHA256SUMS)
+
+title="Package check $$"
+printf 'C:\\Music\\check.mp3|%s|The Checkers|300\n' "$title" >"$work/playlist.txt"
+
+"$here/wine-prefix.sh"
+"$here/with-xvfb.sh" sh -c 'wine "$0" "$(winepath -w "$1")" "$(winepath -w "$2")" "$3"; rc=$?; wineserver -k; exit $rc' \
+  "$check" "$folder" "$work/playlist.txt" "$title"

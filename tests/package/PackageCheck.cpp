@@ -1,0 +1,94 @@
+// Starts the simulator and the panel of an unpacked release package, the way a user would,
+// and checks that the panel shows the simulator's title within one second of showing itself.
+//   package_check.exe FOLDER PLAY_LIST TITLE
+// The play list's first track carries TITLE. Prints what it saw; exits 0 when the check held.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "ChildProcess.h"
+#include "QuaveraProtocol.h"
+#include "resource.h"
+
+namespace {
+
+constexpr DWORD kStartTimeoutMs = 60000; // a new prefix starts its first programs slowly
+constexpr DWORD kTitleDeadlineMs = 1000;
+constexpr DWORD kPollMs = 20;
+
+std::wstring Widened(const char* text) {
+    const int size = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    std::wstring wide(size > 0 ? size - 1 : 0, L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], size);
+    return wide;
+}
+
+HWND WaitForWindow(const char* className, const char* title, bool visible) {
+    const ULONGLONG end = GetTickCount64() + kStartTimeoutMs;
+    do {
+        HWND found = FindWindowA(className, title);
+        if (found != nullptr && (!visible || IsWindowVisible(found)))
+            return found;
+        Sleep(kPollMs);
+    } while (GetTickCount64() < end);
+    return nullptr;
+}
+
+std::string TextOf(HWND control) {
+    char text[512] = "";
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(control, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
+                        SMTO_ABORTIFHUNG, 1000, &ignored);
+    return text;
+}
+
+int Fail(const char* what) {
+    std::printf("FAILED: %s\n", what);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::printf("usage: package_check.exe FOLDER PLAY_LIST TITLE\n");
+        return 2;
+    }
+    const std::wstring folder = Widened(argv[1]);
+    const std::string title = argv[3];
+
+    ChildProcess simulator;
+    if (!simulator.Start(L"\"" + folder + L"\\quavera-sim.exe\" --playlist \"" + Widened(argv[2]) +
+                         L"\""))
+        return Fail("quavera-sim.exe did not start");
+    if (WaitForWindow(PLAYER_WINDOW_CLASS, PLAYER_WINDOW_TITLE, false) == nullptr)
+        return Fail("quavera-sim.exe made no player window");
+
+    ChildProcess panel;
+    if (!panel.Start(L"\"" + folder + L"\\QuaveraControl.exe\""))
+        return Fail("QuaveraControl.exe did not start");
+    const HWND dialog = WaitForWindow("#32770", "Quavera Control", true);
+    if (dialog == nullptr)
+        return Fail("QuaveraControl.exe showed no panel");
+
+    const ULONGLONG shown = GetTickCount64();
+    const HWND titleBox = GetDlgItem(dialog, IDC_TITLE);
+    std::string seen;
+    ULONGLONG waited = 0;
+    // Waits on past the deadline, so that a late title is told apart from a wrong one.
+    while ((seen = TextOf(titleBox)) != title && waited < 10 * kTitleDeadlineMs) {
+        Sleep(kPollMs);
+        waited = GetTickCount64() - shown;
+    }
+    waited = GetTickCount64() - shown;
+    std::printf("panel shows title \"%s\" %llu ms after it appeared\n", seen.c_str(), waited);
+    PostMessageA(dialog, WM_CLOSE, 0, 0);
+    panel.WaitForExit(10000);
+    if (seen != title)
+        return Fail(("the panel never showed the simulator's title \"" + title + "\"").c_str());
+    if (waited > kTitleDeadlineMs)
+        return Fail("the simulator's title took longer than one second");
+    std::printf("ok: the packaged panel shows the packaged simulator's title\n");
+    return 0;
+}
