@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ProcessInspection.h"
-#include "SiblingPath.h"
+#include "TestBinaries.h"
 
 namespace {
 
@@ -46,23 +46,23 @@ std::vector<std::string> Attributes(const std::string& xml, const std::string& n
     return values;
 }
 
-class EmbeddedManifest : public ::testing::TestWithParam<const char*> {
+class EmbeddedManifest : public ::testing::TestWithParam<const wchar_t*> {
 protected:
-    std::string manifest = ::EmbeddedManifest(SiblingPath(GetParam()));
+    std::string manifest = ::EmbeddedManifest(BinaryPath(GetParam()));
 };
 
 TEST_P(EmbeddedManifest, CarriesTheVersionOfTheVersionResource) {
-    ASSERT_FALSE(manifest.empty()) << GetParam() << " has no manifest (type 24, name 1)";
+    ASSERT_FALSE(manifest.empty()) << "no manifest (type 24, name 1)";
     const std::vector<std::string> names = Attributes(manifest, "assemblyIdentity", "name");
     const std::vector<std::string> versions = Attributes(manifest, "assemblyIdentity", "version");
     ASSERT_EQ(names.size(), 2u);
     ASSERT_EQ(versions.size(), 2u);
     EXPECT_EQ(names[0], "Quavera.QuaveraControl");
-    EXPECT_EQ(versions[0], FileVersion(SiblingPath("QuaveraControl.exe")));
+    EXPECT_EQ(versions[0], FileVersion(BinaryPath(L"QuaveraControl.exe")));
 }
 
 TEST_P(EmbeddedManifest, AsksForCommonControls6PerMonitorV2AndTheCallersRights) {
-    ASSERT_FALSE(manifest.empty()) << GetParam() << " has no manifest (type 24, name 1)";
+    ASSERT_FALSE(manifest.empty()) << "no manifest (type 24, name 1)";
     const std::vector<std::string> names = Attributes(manifest, "assemblyIdentity", "name");
     const std::vector<std::string> versions = Attributes(manifest, "assemblyIdentity", "version");
     ASSERT_EQ(names.size(), 2u);
@@ -80,6 +80,6 @@ TEST_P(EmbeddedManifest, AsksForCommonControls6PerMonitorV2AndTheCallersRights) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, EmbeddedManifest,
-                         ::testing::Values("QuaveraControl.exe", "quavera-sim.exe"));
+                         ::testing::Values(L"QuaveraControl.exe", L"quavera-sim.exe"));
 
 } // namespace

@@ -47,8 +47,8 @@ int CommonControlsAssemblyVersion(const std::string& path) {
     return std::atoi(lowered.c_str() + version + 1);
 }
 
-std::string EmbeddedManifest(const std::string& program) {
-    HMODULE image = LoadLibraryExA(program.c_str(), nullptr,
+std::string EmbeddedManifest(const std::wstring& program) {
+    HMODULE image = LoadLibraryExW(program.c_str(), nullptr,
                                    LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     if (image == nullptr)
         return std::string();
@@ -61,14 +61,14 @@ std::string EmbeddedManifest(const std::string& program) {
     return text;
 }
 
-std::string FileVersion(const std::string& program) {
+std::string FileVersion(const std::wstring& program) {
     DWORD ignored = 0;
-    std::vector<char> block(GetFileVersionInfoSizeA(program.c_str(), &ignored));
+    std::vector<char> block(GetFileVersionInfoSizeW(program.c_str(), &ignored));
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT size = 0;
     if (block.empty() ||
-        !GetFileVersionInfoA(program.c_str(), 0, (DWORD)block.size(), block.data()) ||
-        !VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&fixed), &size))
+        !GetFileVersionInfoW(program.c_str(), 0, (DWORD)block.size(), block.data()) ||
+        !VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &size))
         return std::string();
     return std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
            std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +

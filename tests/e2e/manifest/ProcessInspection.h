@@ -15,10 +15,10 @@ std::string LoadedCommonControlsPath(HANDLE process);
 int CommonControlsAssemblyVersion(const std::string& path);
 
 // The text of a program's manifest (resource type 24, name 1), empty when it has none.
-std::string EmbeddedManifest(const std::string& program);
+std::string EmbeddedManifest(const std::wstring& program);
 
 // A program's file version from its version resource, as "1.2.3.4".
-std::string FileVersion(const std::string& program);
+std::string FileVersion(const std::wstring& program);
 
 // Expects the DPI awareness context to be per-monitor v2. Wine 8 knows no v2 context (it is not
 // a valid context there) and makes every process per-monitor aware; there only per-monitor
