@@ -36,7 +36,7 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 "$here/wine-prefix.sh"
 
 # The prefix's server starts inside this X server and ends with the run.
-timeout "$limit" xvfb-run -a -s "-screen 0 1024x768x24" \
+timeout "$limit" "$here/with-xvfb.sh" \
   sh -c 'wine "$0" "$@"; rc=$?; wineserver -k; exit $rc' \
   "$program" "$campaign" "${args[@]}" "$@" 2>&1 |
   grep --line-buffered -v '^X connection to' | tee "$build/resilience-$campaign.log"
