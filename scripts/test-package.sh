@@ -16,7 +16,7 @@ check=$build/bin/package_check.exe
 work=$(mktemp -d /tmp/qc-package.XXXXXX)
 export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 cleanup() {
-  [ -d "$WINEPREFIX" ] && wineserver -k 2>/dev/null || true
+  if [ -d "$WINEPREFIX" ]; then wineserver -k 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
