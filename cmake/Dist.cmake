@@ -2,7 +2,8 @@
 # in dist/QuaveraControl-<version>-win64.zip. Adding a program to the package is one line.
 set(QC_PACKAGED_PROGRAMS
   QuaveraControl
-  quavera-sim)
+  quavera-sim
+  quavera-ctl)
 
 set(QC_PACKAGE ${PROJECT_SOURCE_DIR}/dist/QuaveraControl-${QC_VERSION}-win64.zip)
 # Where the package goes, for the scripts that check it.
