@@ -8,9 +8,12 @@
 
 namespace {
 
-HWND WaitForWindow(const char* windowClass, const char* title, DWORD timeoutMs) {
+// FindWindow sees a window already while CreateWindow still makes it, before WS_VISIBLE takes
+// effect, so the wait is for a window that is shown.
+HWND WaitForShownWindow(const char* windowClass, const char* title, DWORD timeoutMs) {
     for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
-        if (HWND found = FindWindowA(windowClass, title))
+        HWND found = FindWindowA(windowClass, title);
+        if (found != nullptr && IsWindowVisible(found))
             return found;
         Sleep(50);
     }
@@ -26,12 +29,10 @@ TEST(WineSmoke, ProgramWithResourcesShowsItsWindow) {
                                nullptr, &startup, &process))
         << program;
 
-    HWND window = WaitForWindow(SMOKE_WINDOW_CLASS, SMOKE_WINDOW_TITLE, 20000);
-    EXPECT_NE(window, nullptr);
-    if (window) {
-        EXPECT_TRUE(IsWindowVisible(window));
+    HWND window = WaitForShownWindow(SMOKE_WINDOW_CLASS, SMOKE_WINDOW_TITLE, 20000);
+    EXPECT_NE(window, nullptr) << "no shown window of that class and title";
+    if (window)
         PostMessageA(window, WM_CLOSE, 0, 0);
-    }
     EXPECT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
     TerminateProcess(process.hProcess, 1);
     CloseHandle(process.hThread);
