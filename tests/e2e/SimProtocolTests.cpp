@@ -221,32 +221,37 @@ struct BadInput {
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
+    bool outsideProtocol; // counted as unknown, not only refused
 };
 
 TEST_F(SimProtocolTest, BadInputIsIgnoredAndLogged) {
     const BadInput inputs[] = {
-        {"unknown query", WM_PLAYER_QUERY, 0, 42},
-        {"negative query", WM_PLAYER_QUERY, 0, -1},
-        {"huge query", WM_PLAYER_QUERY, 0, static_cast<LPARAM>(0x100000001LL)},
-        {"unknown command", WM_PLAYER_COMMAND, 0, MAKELONG(9999, 0)},
-        {"volume 101", WM_PLAYER_COMMAND, 0, MAKELONG(PC_SET_VOLUME, 101)},
-        {"volume -1", WM_PLAYER_COMMAND, 0, MAKELONG(PC_SET_VOLUME, 0xFFFF)},
-        {"repeat 0", WM_PLAYER_COMMAND, 0, MAKELONG(PC_SET_REPEAT, 0)},
-        {"repeat 4", WM_PLAYER_COMMAND, 0, MAKELONG(PC_SET_REPEAT, 4)},
-        {"random 4", WM_PLAYER_COMMAND, 0, MAKELONG(PC_SET_RANDOM, 4)},
-        {"play entry 13 of 12", WM_PLAYER_COMMAND, 0, MAKELONG(PC_PLAY, 13)},
-        {"seek past the end", WM_PLAYER_COMMAND, 0, MAKELONG(PC_SEEK, 9999)},
-        {"drive Z", WM_PLAYER_COMMAND, 0, MAKELONG(PC_SELECT_DRIVE, 'Z')},
-        {"mode 7", WM_PLAYER_SETMODE, 7, 0},
-        {"hang too long", WM_SIM_HANG, SIM_MAX_HANG_MS + 1, 0},
+        {"unknown query", WM_PLAYER_QUERY, 0, 42, true},
+        {"negative query", WM_PLAYER_QUERY, 0, -1, true},
+        {"huge query", WM_PLAYER_QUERY, 0, static_cast<LPARAM>(0x100000001LL), true},
+        {"unknown command", WM_PLAYER_COMMAND, 0, MAKELONG(9999, 0), true},
+        {"volume 101", WM_PLAYER_COMMAND, 0, MAKELONG(PC_SET_VOLUME, 101), false},
+        {"volume -1", WM_PLAYER_COMMAND, 0, MAKELONG(PC_SET_VOLUME, 0xFFFF), false},
+        {"repeat 0", WM_PLAYER_COMMAND, 0, MAKELONG(PC_SET_REPEAT, 0), false},
+        {"repeat 4", WM_PLAYER_COMMAND, 0, MAKELONG(PC_SET_REPEAT, 4), false},
+        {"random 4", WM_PLAYER_COMMAND, 0, MAKELONG(PC_SET_RANDOM, 4), false},
+        {"play entry 13 of 12", WM_PLAYER_COMMAND, 0, MAKELONG(PC_PLAY, 13), false},
+        {"seek past the end", WM_PLAYER_COMMAND, 0, MAKELONG(PC_SEEK, 9999), false},
+        {"drive Z", WM_PLAYER_COMMAND, 0, MAKELONG(PC_SELECT_DRIVE, 'Z'), false},
+        {"mode 7", WM_PLAYER_SETMODE, 7, 0, true},
+        {"hang too long", WM_SIM_HANG, SIM_MAX_HANG_MS + 1, 0, false},
+        {"private message outside the protocol", WM_PLAYER_COMMAND + 1, 0, 0, true},
     };
+    LRESULT outsideProtocol = 0;
     for (const BadInput& input : inputs) {
         DWORD_PTR result = 0;
         EXPECT_TRUE(SendMessageTimeoutA(sim_.Window(), input.message, input.wParam, input.lParam,
                                         SMTO_NORMAL, SIM_SEND_TIMEOUT_MS, &result))
             << input.what;
+        outsideProtocol += input.outsideProtocol;
     }
     EXPECT_EQ(sim_.State(SIM_STATE_REFUSED_COUNT), static_cast<LRESULT>(std::size(inputs)));
+    EXPECT_EQ(sim_.State(SIM_STATE_UNKNOWN_COUNT), outsideProtocol);
     EXPECT_EQ(sim_.State(999), SIM_STATE_UNKNOWN);
     const QueryCase unchanged[] = {{PQ_VOLUME, 80},     {PQ_REPEAT_MODE, 0},
                                    {PQ_RANDOM_MODE, 0}, {PQ_TRACK_NUMBER, 1},

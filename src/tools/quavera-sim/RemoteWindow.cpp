@@ -20,6 +20,13 @@ long long Signed(LONG_PTR value) {
     return value;
 }
 
+// A message in the ranges that programs define for themselves (WM_USER and WM_APP), which only
+// another program can have meant for us. The system's messages lie below them, and it sends
+// some of them from other threads too (WM_ACTIVATEAPP when another program is activated).
+bool IsForeign(UINT message) {
+    return message >= WM_USER && message < 0xC000;
+}
+
 } // namespace
 
 bool RemoteWindow::Create(HINSTANCE instance) {
@@ -80,6 +87,9 @@ LRESULT RemoteWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         PostQuitMessage(0);
         return 0;
     default:
+        if (IsForeign(message))
+            Unknown(Format("message 0x%04x from another program: not the protocol's, ignored",
+                           message));
         log_.Write(Format("message 0x%04x wParam=0x%llx lParam=0x%llx", message, Bits(wParam),
                           Bits(lParam)));
         return DefWindowProcA(hwnd_, message, wParam, lParam);
@@ -92,7 +102,8 @@ LRESULT RemoteWindow::OnQuery(WPARAM wParam, LPARAM lParam) {
                                    ? FindPlayerQuery(static_cast<int>(lParam))
                                    : nullptr;
     if (query == nullptr) {
-        Refuse(Format("query %lld unknown (wParam=0x%llx), ignored", Signed(lParam), Bits(wParam)));
+        Unknown(
+            Format("query %lld unknown (wParam=0x%llx), ignored", Signed(lParam), Bits(wParam)));
         return 0;
     }
     QueryContext context{model_, hwnd_, reinterpret_cast<HWND>(wParam)};
@@ -108,7 +119,7 @@ void RemoteWindow::OnCommand(LPARAM lParam) {
     int argument = HIWORD(lParam);
     const PlayerCommand* command = FindPlayerCommand(code);
     if (command == nullptr) {
-        Refuse(Format("command %d (argument %d) unknown, ignored", code, argument));
+        Unknown(Format("command %d (argument %d) unknown, ignored", code, argument));
         return;
     }
     std::string line = std::string("command ") + command->name + Format(" %d", argument);
@@ -125,7 +136,7 @@ void RemoteWindow::OnSetMode(WPARAM wParam) {
     if (mediaMode >= 0 && model_.SetMediaMode(mediaMode))
         log_.Report(line + (mediaMode == MEDIA_FILE ? " (file)" : " (disc)"));
     else
-        Refuse(line + ": unknown mode, ignored");
+        Unknown(line + ": unknown mode, ignored");
 }
 
 LRESULT RemoteWindow::OnState(WPARAM field) {
@@ -142,6 +153,11 @@ void RemoteWindow::OnHang(WPARAM milliseconds) {
     log_.Report(Format("test hang: not answering for %llu ms", Bits(milliseconds)));
     Sleep(static_cast<DWORD>(milliseconds));
     log_.Report("test hang over");
+}
+
+void RemoteWindow::Unknown(const std::string& what) {
+    ++counters_.unknown;
+    Refuse(what);
 }
 
 void RemoteWindow::Refuse(const std::string& what) {

@@ -29,7 +29,10 @@ private:
     void OnSetMode(WPARAM wParam);
     LRESULT OnState(WPARAM field);
     void OnHang(WPARAM milliseconds);
+    // Bad input: ignored, logged and counted.
     void Refuse(const std::string& what);
+    // Input outside the protocol: also counted as unknown.
+    void Unknown(const std::string& what);
 
     PlayerModel& model_;
     MessageLog& log_;

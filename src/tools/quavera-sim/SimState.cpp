@@ -43,6 +43,8 @@ LRESULT ReadSimState(WPARAM field, const PlayerModel& model, HWND mainWindow,
         return counters.refused;
     case SIM_STATE_QUERY_COUNT:
         return counters.queries;
+    case SIM_STATE_UNKNOWN_COUNT:
+        return counters.unknown;
     case SIM_STATE_DISC_LOADED:
         return model.DiscLoaded() ? 1 : 0;
     default:

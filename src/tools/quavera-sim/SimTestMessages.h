@@ -36,3 +36,6 @@
 #define SIM_STATE_REFUSED_COUNT 18   // messages ignored as bad input (unknown code, bad argument)
 #define SIM_STATE_QUERY_COUNT 19     // player queries received, known or not
 #define SIM_STATE_DISC_LOADED 20     // 1 while the current drive holds a disc
+// Messages outside the protocol: a query, command or mode the protocol does not define, and any
+// other message that another thread sends or that is posted in the application ranges.
+#define SIM_STATE_UNKNOWN_COUNT 21
