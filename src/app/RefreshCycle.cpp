@@ -21,8 +21,13 @@ CString Decimal(int value) {
 
 } // namespace
 
+// The refresh timer's own events wait in the queue until the panel is idle. A refresh request
+// that arrives while the panel waits on the player was sent into that wait by another program;
+// it is dropped, not run inside the tick or handler that waits: the running tick, or the next
+// one within a period, shows the same, and a stream of such requests cannot nest ticks
+// without end.
 void CQuaveraControlDlg::OnTimer(UINT_PTR timerId) {
-    if (timerId == REFRESH_TIMER_ID) {
+    if (timerId == REFRESH_TIMER_ID && !PlayerLink::Waiting()) {
         m_hPlayerWnd = PlayerLink::Find();
         UpdateTrackInfo();
         UpdateVolume();

@@ -1,7 +1,8 @@
 // The only code that looks up the player's remote-control window and sends to it.
 // Every send is bounded: a player that stops answering costs at most one
 // timeout per lookup cycle, and a send that fails or is given up answers 0,
-// as a send to no window does.
+// as a send to no window does. So is their nesting: a send made while eight
+// others wait, one inside the other, is not made and answers 0.
 #pragma once
 #include <windows.h>
 
@@ -27,6 +28,10 @@ void RecordArrived();
 
 // True when a send to this player was given up since the last lookup: the player is hung.
 bool GaveUp(HWND player);
+
+// True while a send to the player waits for its answer. Whatever the panel handles then was
+// sent to it by the player or by another program, nested inside that wait.
+bool Waiting();
 
 // How long one send may wait for the player, unless SetSendTimeout chose otherwise.
 constexpr UINT kSendTimeoutMs = 200;

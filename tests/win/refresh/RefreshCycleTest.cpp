@@ -28,16 +28,7 @@ class RefreshCycle : public PanelWithPlayer {};
 
 TEST_F(RefreshCycle, TickWithPlayerSendsTheThirteenQueriesInOrder) {
     PlayingState(player);
-    const WPARAM own = (WPARAM)panel.hwnd();
-    const std::vector<RecordedMessage> expected = {
-        {WM_PLAYER_QUERY, own, PQ_SEND_FILENAME}, {WM_PLAYER_QUERY, own, PQ_SEND_TITLE},
-        {WM_PLAYER_QUERY, own, PQ_SEND_ARTIST},   {WM_PLAYER_QUERY, own, PQ_TRACK_NUMBER},
-        {WM_PLAYER_QUERY, own, PQ_TRACK_COUNT},   {WM_PLAYER_QUERY, own, PQ_VOLUME},
-        {WM_PLAYER_QUERY, own, PQ_MUTE},          {WM_PLAYER_QUERY, own, PQ_LENGTH},
-        {WM_PLAYER_QUERY, own, PQ_POSITION},      {WM_PLAYER_QUERY, own, PQ_PLAY_STATE},
-        {WM_PLAYER_QUERY, 0, PQ_REPEAT_MODE},     {WM_PLAYER_QUERY, 0, PQ_RANDOM_MODE},
-        {WM_PLAYER_QUERY, own, PQ_SEND_LISTKEY},
-    };
+    const std::vector<RecordedMessage> expected = OneTickQueries((WPARAM)panel.hwnd());
     panel.Tick();
     EXPECT_EQ(player.Messages(), expected) << "expected:\n"
                                            << Describe(expected) << "sent:\n"
