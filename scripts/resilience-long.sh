@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Runs one resilience campaign in its long form against a Windows build, in a Wine prefix and
 # an X server of its own, so that it can run beside the test suite and the other campaigns.
-#   scripts/resilience-long.sh <windows build dir> records|faults|soak|storm [options...]
+#   scripts/resilience-long.sh <windows build dir> records|faults|soak|storm|monkey [options...]
 #   records  100 000 hostile copy-data records while the panel ticks against the player
 #   faults   100 kills and restarts of the player, then 5 hangs of 5 s
 #   soak     30 minutes of ticks after a 2-minute warm-up, with start and end figures
 #   storm    50 rounds of 5 000 random messages, each round with the next seed
+#   monkey   20 000 random user actions and 100 000 messages from another program
 # Options go to resilience.exe (e.g. --seed N to replay a run). The output is also written
 # to <build>/resilience-<campaign>.log.
 set -euo pipefail
 
 usage() {
-  echo "usage: $0 <windows build dir> records|faults|soak|storm [options...]" >&2
+  echo "usage: $0 <windows build dir> records|faults|soak|storm|monkey [options...]" >&2
   exit 2
 }
 
@@ -24,6 +25,7 @@ case $campaign in
   faults) args=(--restarts 100 --hangs 5 --hang-ms 5000); limit=2h ;;
   soak) args=(--seconds 1800 --warmup 120); limit=1h ;;
   storm) args=(--messages 5000 --rounds 50); limit=3h ;;
+  monkey) args=(--events 20000 --messages 100000); limit=3h ;;
   *) usage ;;
 esac
 

@@ -11,11 +11,13 @@ struct CampaignOptions {
     long hangMs = 5000;     // length of each hang
     long seconds = 30;      // soak: measured run after the warm-up
     long warmupSeconds = 5; // soak: run before the start figures
-    long messages = 2000;   // storm: random messages per round
+    long messages = 2000;   // storm: random messages per round; monkey: in all
     long rounds = 1;        // storm: rounds, each with the next seed
+    long events = 600;      // monkey: user actions
 };
 
 int RunHostileRecords(const CampaignOptions& options);
 int RunPlayerFaults(const CampaignOptions& options);
 int RunSoak(const CampaignOptions& options);
 int RunMessageStorm(const CampaignOptions& options);
+int RunMonkey(const CampaignOptions& options);

@@ -1,7 +1,7 @@
 // resilience.exe CAMPAIGN [--seed N] [--records N] [--restarts N] [--hangs N] [--hang-ms N]
-//                         [--seconds N] [--warmup N] [--messages N] [--rounds N]
-// CAMPAIGN is records, faults, soak or storm. Without --seed the seed comes from the clock; it is
-// printed either way, so a failing run can be replayed.
+//                         [--seconds N] [--warmup N] [--messages N] [--rounds N] [--events N]
+// CAMPAIGN is records, faults, soak, storm or monkey. Without --seed the seed comes from the clock;
+// it is printed either way, so a failing run can be replayed.
 #include <windows.h>
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +19,8 @@ bool ReadOption(const char* name, const char* value, CampaignOptions& options) {
     } fields[] = {{"--records", &options.records},   {"--restarts", &options.restarts},
                   {"--hangs", &options.hangs},       {"--hang-ms", &options.hangMs},
                   {"--seconds", &options.seconds},   {"--warmup", &options.warmupSeconds},
-                  {"--messages", &options.messages}, {"--rounds", &options.rounds}};
+                  {"--messages", &options.messages}, {"--rounds", &options.rounds},
+                  {"--events", &options.events}};
     if (strcmp(name, "--seed") == 0) {
         options.seed = (uint64_t)strtoull(value, nullptr, 0);
         return true;
@@ -34,9 +35,9 @@ bool ReadOption(const char* name, const char* value, CampaignOptions& options) {
 }
 
 int Usage() {
-    fprintf(stderr, "usage: resilience records|faults|soak|storm [--seed N] [--records N] "
+    fprintf(stderr, "usage: resilience records|faults|soak|storm|monkey [--seed N] [--records N] "
                     "[--restarts N] [--hangs N] [--hang-ms N] [--seconds N] [--warmup N] "
-                    "[--messages N] [--rounds N]\n");
+                    "[--messages N] [--rounds N] [--events N]\n");
     return 2;
 }
 
@@ -64,5 +65,7 @@ int main(int argc, char** argv) {
         return RunSoak(options);
     if (strcmp(argv[1], "storm") == 0)
         return RunMessageStorm(options);
+    if (strcmp(argv[1], "monkey") == 0)
+        return RunMonkey(options);
     return Usage();
 }

@@ -38,8 +38,10 @@ void Compare(std::string& differences, const char* field, const std::string& sho
 
 bool Rig::Start(const std::string& simArguments) {
     m_simArguments = simArguments;
-    if (!StartSim())
-        return false;
+    return StartSim() && StartPanel();
+}
+
+bool Rig::StartPanel() {
     if (!panel.Start("QuaveraControl.exe", "")) {
         fprintf(stderr, "QuaveraControl.exe does not start\n");
         return false;

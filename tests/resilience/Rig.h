@@ -13,6 +13,8 @@ public:
     // warning box, then the panel. False (with a reason on stderr) when either does not come up.
     bool Start(const std::string& simArguments = "--hidden");
     bool StartSim();
+    // Starts a panel, also a new one after the last was closed.
+    bool StartPanel();
     void KillSim() { sim.Kill(); }
     bool PanelAlive() const;
 

@@ -1,0 +1,196 @@
+// A careless user and a hostile program at the running panel at once, while the player plays,
+// is killed and restarted and hangs: random real input (UserMonkey) and random messages from
+// another program (MessageMonkey). The panel may close only the ways a user closes it; each
+// close is counted and a new panel started. Judged throughout: the panel's process ends only
+// after a closing action, a sent probe is always answered, and the player receives nothing
+// outside the protocol. Judged at the end: the panel mirrors the player again.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Campaigns.h"
+#include "MessageMonkey.h"
+#include "PanelProbe.h"
+#include "PlayerChaos.h"
+#include "QuaveraProtocol.h"
+#include "Random.h"
+#include "Rig.h"
+#include "UserMonkey.h"
+#include "Waiting.h"
+
+namespace {
+
+// The player's main window, which its window commands show, stays off the screen, so that
+// the clicks aimed at the panel reach the panel.
+const char* const kSimArguments = "--hidden --pos 3000 3000";
+constexpr DWORD kExitWaitMs = 10000;
+constexpr DWORD kMirrorTimeoutMs = 10000;
+constexpr DWORD kDrainTimeoutMs = 120000;
+
+// The panel may end this long after an action by which a user closes it.
+constexpr double kCloseAfterActionMs = 3000;
+
+struct MonkeyFigures {
+    long events = 0;
+    double lastClosingActionMs = -1e9;
+    long messagesDuringHangs = 0;
+    long closes = 0;
+    long crashes = 0;
+    long refocused = 0;
+    long unknownAtPlayer = 0;
+};
+
+// A panel that lost the focus to another window, or was moved off the screen, is taken back
+// as a user would: by bringing it to the front and moving it where it can be reached.
+void KeepInReach(HWND dialog, DWORD panelProcess, MonkeyFigures& figures) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(GetForegroundWindow(), &owner);
+    if (owner != panelProcess) {
+        SetForegroundWindow(dialog);
+        ++figures.refocused;
+    }
+    RECT window{};
+    GetWindowRect(dialog, &window);
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    if (window.left < 0 || window.top < 0 || window.right > width || window.bottom > height)
+        SetWindowPos(dialog, nullptr, std::max(0L, (width - (window.right - window.left)) / 2),
+                     std::max(0L, (height - (window.bottom - window.top)) / 2), 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// After an action: a panel that ended must have ended cleanly, shortly after an action by
+// which a user closes it (the close may take effect after the next action was sent); it is
+// then counted and replaced.
+bool FollowPanel(Rig& rig, const UserAction& action, MonkeyFigures& figures, long index) {
+    if (action.mayClose)
+        figures.lastClosingActionMs = NowMs();
+    if (rig.panel.Running() && IsWindow(rig.view.Dialog()))
+        return true;
+    if (!rig.panel.WaitForExit(kExitWaitMs)) {
+        printf("event %ld (%s): the panel's window is gone but its process goes on\n", index,
+               action.kind);
+        return false;
+    }
+    DWORD exitCode = 0;
+    GetExitCodeProcess(rig.panel.Handle(), &exitCode);
+    const bool afterClosingAction = NowMs() - figures.lastClosingActionMs < kCloseAfterActionMs;
+    if (exitCode != 0 || !afterClosingAction) {
+        printf("event %ld (%s): the panel ended with exit code 0x%lx%s\n", index, action.kind,
+               exitCode, afterClosingAction ? "" : ", no closing action before");
+        ++figures.crashes;
+        return false;
+    }
+    ++figures.closes;
+    return rig.StartPanel();
+}
+
+struct TimedAction {
+    double atMs;
+    const char* kind;
+};
+
+std::string ActionsBetween(const std::vector<TimedAction>& actions, double fromMs, double toMs) {
+    std::string lines;
+    for (const TimedAction& action : actions) {
+        if (action.atMs < fromMs || action.atMs > toMs)
+            continue;
+        char line[96];
+        snprintf(line, sizeof line, "  %+6.0f ms: %s\n", action.atMs - fromMs, action.kind);
+        lines += line;
+    }
+    return lines;
+}
+
+// The player (started again if the panel's "Close Quavera" ended it last) changes its list
+// and track; the panel must show both within about a tick.
+bool Mirrors(Rig& rig, double& followMs) {
+    if (!rig.sim.Running() && !rig.StartSim())
+        return false;
+    rig.player.SetMode(PM_FILE);
+    rig.player.Command(PC_OPEN);
+    rig.player.Command(PC_PLAY, 2);
+    const double start = NowMs();
+    const bool mirrored = rig.WaitForMirror(kMirrorTimeoutMs);
+    followMs = NowMs() - start;
+    return mirrored;
+}
+
+} // namespace
+
+int RunMonkey(const CampaignOptions& options) {
+    Rig rig;
+    if (!rig.Start(kSimArguments))
+        return 1;
+    rig.player.Command(PC_PLAY, 0);
+    if (!rig.WaitForMirror(20000)) {
+        printf("the panel does not mirror the player at start: %s\n",
+               rig.LastDifferences().c_str());
+        return 1;
+    }
+    Random random(options.seed);
+    UserMonkey user(random);
+    MessageMonkey messages(random.Next());
+    PlayerChaos chaos(rig, random);
+    PanelProbe probe;
+    MonkeyFigures figures;
+    std::vector<TimedAction> actions;
+    long granted = 0;
+    bool ok = true;
+    const double start = NowMs();
+    for (long i = 0; ok && i < options.events; ++i) {
+        HWND dialog = rig.view.Dialog();
+        probe.Watch(dialog);
+        messages.Aim(dialog);
+        const long due = (i + 1) * options.messages / options.events;
+        messages.Grant(due - granted);
+        if (chaos.Hanging())
+            figures.messagesDuringHangs += due - granted;
+        granted = due;
+        KeepInReach(dialog, rig.panel.Id(), figures);
+        actions.push_back({NowMs(), nullptr});
+        const UserAction action = user.Act(dialog, rig.panel.Id());
+        actions.back().kind = action.kind;
+        ++figures.events;
+        ok = FollowPanel(rig, action, figures, i) && chaos.Step();
+    }
+    const bool drained = messages.Drain(kDrainTimeoutMs);
+    messages.Aim(nullptr);
+    const double runMs = NowMs() - start;
+    double followMs = 0;
+    const bool mirrored = ok && Mirrors(rig, followMs);
+    chaos.ReadUnknownMessages();
+    figures.unknownAtPlayer = chaos.UnknownMessages();
+    probe.Watch(nullptr);
+    const PanelProbe::Figures probed = probe.Read();
+    const MessageMonkey::Figures sent = messages.Read();
+    printf("user events %ld in %.0f s; panel closes %ld, crashes %ld, refocused %ld\n",
+           figures.events, runMs / 1000, figures.closes, figures.crashes, figures.refocused);
+    printf("messages %ld: sent %ld, posted %ld, sent without waiting %ld (refresh-timer ticks "
+           "%ld, records %ld)\n",
+           sent.sent + sent.posted + sent.notified, sent.sent, sent.posted, sent.notified,
+           sent.refreshTimer, sent.records);
+    printf("player: killed and restarted %ld, hangs of up to %lu ms %ld (about %ld messages "
+           "meanwhile), closed from the panel %ld\n",
+           chaos.Restarts(), PlayerChaos::kLongestHangMs, chaos.Hangs(),
+           figures.messagesDuringHangs, chaos.ClosedByPanel());
+    printf("probes %ld: worst answer %.0f ms, unanswered %ld\n", probed.probes, probed.worstMs,
+           probed.unanswered);
+    printf(
+        "around the slowest answer (from 1 s before it was sent):\n%s%s",
+        ActionsBetween(actions, probed.worstSentAtMs - 1000, probed.worstSentAtMs + probed.worstMs)
+            .c_str(),
+        messages.SentBetween(probed.worstSentAtMs - 1000, probed.worstSentAtMs + probed.worstMs)
+            .c_str());
+    printf("messages outside the protocol that reached the player: %ld\n", figures.unknownAtPlayer);
+    printf(
+        "afterwards the panel mirrored the player's new list and track: %s (after %.0f ms)%s%s\n",
+        mirrored ? "yes" : "NO", followMs, mirrored ? "" : ": ",
+        mirrored ? "" : rig.LastDifferences().c_str());
+    const bool alive = rig.PanelAlive();
+    printf("panel survived: %s\n", alive ? "yes" : "NO");
+    return ok && drained && mirrored && alive && probed.unanswered == 0 &&
+                   figures.unknownAtPlayer == 0
+               ? 0
+               : 1;
+}
