@@ -5,6 +5,7 @@
 #include "IconPlacement.h"
 #include "PlayerLink.h"
 #include "QuaveraProtocol.h"
+#include "SliderTicGuard.h"
 #include "VersionCheck.h"
 #include <initializer_list>
 #include "resource.h"
@@ -65,6 +66,7 @@ BOOL CQuaveraControlDlg::OnInitDialog() {
     for (CEdit* edit : {&m_editStatus, &m_editTrackNumber, &m_editTrackCount, &m_editVolume,
                         &m_editTime, &m_editTitle, &m_editFileName, &m_editArtist})
         GuardEditMargins(edit->GetSafeHwnd());
+    GuardSliderTics(m_sliderPosition.GetSafeHwnd());
 
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);

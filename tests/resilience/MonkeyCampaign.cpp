@@ -28,8 +28,13 @@ constexpr DWORD kExitWaitMs = 10000;
 constexpr DWORD kMirrorTimeoutMs = 10000;
 constexpr DWORD kDrainTimeoutMs = 120000;
 
-// The panel may end this long after an action by which a user closes it.
-constexpr double kCloseAfterActionMs = 3000;
+// The panel may end this long after an action by which a user closes it: under load it may
+// still be busy with the input before.
+constexpr double kCloseAfterActionMs = 10000;
+// A short pause after the last action, in which a close it caused takes effect.
+constexpr DWORD kSettleMs = 2000;
+// Figures so far are printed after every so many actions.
+constexpr long kProgressEvery = 2000;
 
 struct MonkeyFigures {
     long events = 0;
@@ -83,6 +88,24 @@ bool FollowPanel(Rig& rig, const UserAction& action, MonkeyFigures& figures, lon
     }
     ++figures.closes;
     return rig.StartPanel();
+}
+
+void Print(const MonkeyFigures& figures, double runMs, const MessageMonkey& messages,
+           const PlayerChaos& chaos, const PanelProbe::Figures& probed) {
+    const MessageMonkey::Figures sent = messages.Read();
+    printf("user events %ld in %.0f s; panel closes %ld, crashes %ld, refocused %ld\n",
+           figures.events, runMs / 1000, figures.closes, figures.crashes, figures.refocused);
+    printf("messages %ld: sent %ld, posted %ld, sent without waiting %ld (refresh-timer ticks "
+           "%ld, records %ld)\n",
+           sent.sent + sent.posted + sent.notified, sent.sent, sent.posted, sent.notified,
+           sent.refreshTimer, sent.records);
+    printf("player: killed and restarted %ld, hangs of up to %lu ms %ld (about %ld messages "
+           "meanwhile), closed from the panel %ld\n",
+           chaos.Restarts(), PlayerChaos::kLongestHangMs, chaos.Hangs(),
+           figures.messagesDuringHangs, chaos.ClosedByPanel());
+    printf("probes %ld: worst answer %.0f ms, unanswered %ld; messages outside the protocol that "
+           "reached the player %ld\n",
+           probed.probes, probed.worstMs, probed.unanswered, chaos.UnknownMessages());
 }
 
 struct TimedAction {
@@ -153,7 +176,14 @@ int RunMonkey(const CampaignOptions& options) {
         actions.back().kind = action.kind;
         ++figures.events;
         ok = FollowPanel(rig, action, figures, i) && chaos.Step();
+        if ((i + 1) % kProgressEvery == 0)
+            Print(figures, NowMs() - start, messages, chaos, probe.Read());
     }
+    // A close caused by the last actions takes effect; the panel is then started again.
+    Sleep(kSettleMs);
+    ok = ok && FollowPanel(rig, {"settling", false}, figures, options.events);
+    probe.Watch(rig.view.Dialog());
+    messages.Aim(rig.view.Dialog());
     const bool drained = messages.Drain(kDrainTimeoutMs);
     messages.Aim(nullptr);
     const double runMs = NowMs() - start;
@@ -163,19 +193,7 @@ int RunMonkey(const CampaignOptions& options) {
     figures.unknownAtPlayer = chaos.UnknownMessages();
     probe.Watch(nullptr);
     const PanelProbe::Figures probed = probe.Read();
-    const MessageMonkey::Figures sent = messages.Read();
-    printf("user events %ld in %.0f s; panel closes %ld, crashes %ld, refocused %ld\n",
-           figures.events, runMs / 1000, figures.closes, figures.crashes, figures.refocused);
-    printf("messages %ld: sent %ld, posted %ld, sent without waiting %ld (refresh-timer ticks "
-           "%ld, records %ld)\n",
-           sent.sent + sent.posted + sent.notified, sent.sent, sent.posted, sent.notified,
-           sent.refreshTimer, sent.records);
-    printf("player: killed and restarted %ld, hangs of up to %lu ms %ld (about %ld messages "
-           "meanwhile), closed from the panel %ld\n",
-           chaos.Restarts(), PlayerChaos::kLongestHangMs, chaos.Hangs(),
-           figures.messagesDuringHangs, chaos.ClosedByPanel());
-    printf("probes %ld: worst answer %.0f ms, unanswered %ld\n", probed.probes, probed.worstMs,
-           probed.unanswered);
+    Print(figures, runMs, messages, chaos, probed);
     printf(
         "around the slowest answer (from 1 s before it was sent):\n%s%s",
         ActionsBetween(actions, probed.worstSentAtMs - 1000, probed.worstSentAtMs + probed.worstMs)

@@ -5,7 +5,7 @@
 namespace {
 
 // Long enough for the panel's thread to see a press and a release as two events.
-constexpr DWORD kSettleMs = 5;
+constexpr DWORD kSettleMs = 3;
 
 INPUT Mouse(DWORD flags, POINT screen = {}, DWORD data = 0) {
     INPUT input{};
