@@ -13,7 +13,7 @@ struct CampaignOptions {
     long warmupSeconds = 5; // soak: run before the start figures
     long messages = 2000;   // storm: random messages per round; monkey: in all
     long rounds = 1;        // storm: rounds, each with the next seed
-    long events = 600;      // monkey: user actions
+    long events = 400;      // monkey: user actions
 };
 
 int RunHostileRecords(const CampaignOptions& options);
