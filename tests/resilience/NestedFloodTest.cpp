@@ -23,10 +23,12 @@ constexpr int kPiledUp = 300;
 // record asks for the current drive); messages of other programs may add a few.
 constexpr int kDeepestAllowed = 10;
 
-// Wraps the dialog's window procedure and keeps the deepest nesting of one message.
+// Wraps the dialog's window procedure and keeps the deepest nesting of one message with one
+// first argument (the controls' own notifications are other commands).
 class NestingDepth {
 public:
-    NestingDepth(HWND window, UINT message) : m_window(window), m_message(message) {
+    NestingDepth(HWND window, UINT message, WPARAM wParam)
+        : m_window(window), m_message(message), m_wParam(wParam) {
         s_self = this;
         m_previous = (WNDPROC)SetWindowLongPtrA(window, GWLP_WNDPROC, (LONG_PTR)&Proc);
     }
@@ -40,7 +42,7 @@ public:
 private:
     static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         NestingDepth* self = s_self;
-        const bool counted = message == self->m_message;
+        const bool counted = message == self->m_message && wParam == self->m_wParam;
         if (counted) {
             self->m_deepest = std::max(self->m_deepest, ++self->m_depth);
             ++self->m_handled;
@@ -53,6 +55,7 @@ private:
     static NestingDepth* s_self;
     HWND m_window;
     UINT m_message;
+    WPARAM m_wParam;
     WNDPROC m_previous = nullptr;
     int m_depth = 0;
     int m_deepest = 0;
@@ -67,7 +70,7 @@ TEST(NestedMessageFlood, CommandsPiledUpDuringAWaitNestOnlyABoundedDepth) {
     const HWND panel = dialog.GetSafeHwnd();
     const WPARAM stop = MAKEWPARAM(IDC_STOP, BN_CLICKED);
     {
-        NestingDepth depth(panel, WM_COMMAND);
+        NestingDepth depth(panel, WM_COMMAND, stop);
         std::thread other([&] {
             for (int i = 0; i < kPiledUp; ++i)
                 SendNotifyMessageA(panel, WM_COMMAND, stop, 0);
