@@ -95,8 +95,14 @@ void MessageMonkey::Grant(long count) {
     m_granted += count;
 }
 
-bool MessageMonkey::Drain(DWORD timeoutMs) {
-    return WaitUntil(timeoutMs, [&] { return m_done >= m_granted; });
+bool MessageMonkey::Drain(DWORD stallMs) {
+    for (;;) {
+        const long before = m_done;
+        if (WaitUntil(stallMs, [&] { return m_done >= m_granted; }))
+            return true;
+        if (m_done == before)
+            return false;
+    }
 }
 
 MessageMonkey::Figures MessageMonkey::Read() const {

@@ -32,8 +32,11 @@ public:
     void Aim(HWND dialog) { m_dialog = dialog; }
     // Allows `count` more messages.
     void Grant(long count);
-    // Waits until every message granted so far has reached a panel, or the time is up.
-    bool Drain(DWORD timeoutMs);
+    // Granted and not yet sent.
+    long Outstanding() const { return m_granted - m_done; }
+    // Waits until every message granted so far has reached a panel, for as long as messages
+    // keep getting through: false once none has for `stallMs`.
+    bool Drain(DWORD stallMs);
 
     struct Figures {
         long sent = 0;     // sends that waited, answered or not (the panel may be busy)

@@ -26,7 +26,9 @@ namespace {
 const char* const kSimArguments = "--hidden --pos 3000 3000";
 constexpr DWORD kExitWaitMs = 10000;
 constexpr DWORD kMirrorTimeoutMs = 10000;
-constexpr DWORD kDrainTimeoutMs = 120000;
+// The messages the thread could not send alongside the user go afterwards, however many; the
+// drain fails only when none gets through for this long.
+constexpr DWORD kDrainStallMs = 30000;
 
 // The panel may end this long after an action by which a user closes it: under load it may
 // still be busy with the input before.
@@ -103,9 +105,21 @@ void Print(const MonkeyFigures& figures, double runMs, const MessageMonkey& mess
            "meanwhile), closed from the panel %ld\n",
            chaos.Restarts(), PlayerChaos::kLongestHangMs, chaos.Hangs(),
            figures.messagesDuringHangs, chaos.ClosedByPanel());
-    printf("probes %ld: worst answer %.0f ms, unanswered %ld; messages outside the protocol that "
-           "reached the player %ld\n",
-           probed.probes, probed.worstMs, probed.unanswered, chaos.UnknownMessages());
+    printf("probes %ld: worst answer %.0f ms, later than %.0f ms %ld, unanswered %ld; messages "
+           "outside the protocol that reached the player %ld\n",
+           probed.probes, probed.worstMs, PanelProbe::kLateMs, probed.late, probed.unanswered,
+           chaos.UnknownMessages());
+}
+
+// Whether the panel worked or waited while a probe was late tells a stuck panel from a
+// starved one.
+void PrintLateProbes(const PanelProbe::Figures& probed, double startMs) {
+    for (const PanelProbe::Figures::Late& late : probed.firstLate)
+        printf("  probe at %.1f s: %s after %.0f ms; the panel used %.0f ms of processor time "
+               "meanwhile; load average %s\n",
+               (late.sentAtMs - startMs) / 1000, late.answered ? "answered" : "unanswered",
+               late.waitedMs, late.panelCpuMs,
+               late.loadAverage.empty() ? "unknown" : late.loadAverage.c_str());
 }
 
 struct TimedAction {
@@ -123,6 +137,13 @@ std::string ActionsBetween(const std::vector<TimedAction>& actions, double fromM
         lines += line;
     }
     return lines;
+}
+
+void PrintAround(const char* what, double sentAtMs, double waitedMs,
+                 const std::vector<TimedAction>& actions, const MessageMonkey& messages) {
+    printf("around %s (from 1 s before it was sent):\n%s%s", what,
+           ActionsBetween(actions, sentAtMs - 1000, sentAtMs + waitedMs).c_str(),
+           messages.SentBetween(sentAtMs - 1000, sentAtMs + waitedMs).c_str());
 }
 
 // The player (started again if the panel's "Close Quavera" ended it last) changes its list
@@ -184,7 +205,11 @@ int RunMonkey(const CampaignOptions& options) {
     ok = ok && FollowPanel(rig, {"settling", false}, figures, options.events);
     probe.Watch(rig.view.Dialog());
     messages.Aim(rig.view.Dialog());
-    const bool drained = messages.Drain(kDrainTimeoutMs);
+    const long undrained = messages.Outstanding();
+    const double drainStart = NowMs();
+    const bool drained = messages.Drain(kDrainStallMs);
+    printf("after the last action %ld messages were still to send; %s in %.0f s\n", undrained,
+           drained ? "all went" : "they stopped getting through", (NowMs() - drainStart) / 1000);
     messages.Aim(nullptr);
     const double runMs = NowMs() - start;
     double followMs = 0;
@@ -194,12 +219,14 @@ int RunMonkey(const CampaignOptions& options) {
     probe.Watch(nullptr);
     const PanelProbe::Figures probed = probe.Read();
     Print(figures, runMs, messages, chaos, probed);
-    printf(
-        "around the slowest answer (from 1 s before it was sent):\n%s%s",
-        ActionsBetween(actions, probed.worstSentAtMs - 1000, probed.worstSentAtMs + probed.worstMs)
-            .c_str(),
-        messages.SentBetween(probed.worstSentAtMs - 1000, probed.worstSentAtMs + probed.worstMs)
-            .c_str());
+    PrintLateProbes(probed, start);
+    PrintAround("the slowest answer", probed.worstSentAtMs, probed.worstMs, actions, messages);
+    for (const PanelProbe::Figures::Late& late : probed.firstLate)
+        if (!late.answered) {
+            PrintAround("the first unanswered probe", late.sentAtMs, late.waitedMs, actions,
+                        messages);
+            break;
+        }
     printf("messages outside the protocol that reached the player: %ld\n", figures.unknownAtPlayer);
     printf(
         "afterwards the panel mirrored the player's new list and track: %s (after %.0f ms)%s%s\n",

@@ -1,12 +1,16 @@
 // Probes the panel from a thread of its own, whatever else the campaign is doing: a sent
 // WM_NULL every few milliseconds, answered at once by a panel that handles its messages or
 // waits in a send of its own, and late only while the panel's thread is busy or stuck.
+// A late probe is noted with what tells those apart: the processor time the panel's process
+// used meanwhile and how loaded the machine was.
 #pragma once
 #include <windows.h>
 
 #include <atomic>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 class PanelProbe {
 public:
@@ -23,13 +27,26 @@ public:
         long unanswered = 0; // not answered within the probe's time limit by a panel still there
         double worstMs = 0;
         double worstSentAtMs = 0; // when the slowest probe was sent (NowMs)
+        struct Late {
+            double sentAtMs;
+            double waitedMs;
+            bool answered;
+            double panelCpuMs;       // processor time of the panel's process during the wait
+            std::string loadAverage; // the machine's, where the system shows it
+        };
+        long late = 0;
+        std::vector<Late> firstLate; // the first kKeptLate of them
     };
     Figures Read() const;
 
     static constexpr DWORD kTimeLimitMs = 5000;
+    static constexpr double kLateMs = 1000;
+    static constexpr size_t kKeptLate = 20;
 
 private:
     void Run();
+    void Note(HWND dialog, double start, double ms, bool answered, double cpuBeforeMs,
+              HANDLE process);
 
     std::atomic<HWND> m_dialog{nullptr};
     std::atomic<bool> m_stop{false};
