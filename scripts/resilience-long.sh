@@ -42,4 +42,10 @@ timeout "$limit" "$here/with-xvfb.sh" \
   sh -c 'wine "$0" "$@"; rc=$?; wineserver -k; exit $rc' \
   "$program" "$campaign" "${args[@]}" "$@" 2>&1 |
   grep --line-buffered -v '^X connection to' | tee "$build/resilience-$campaign.log"
-exit "${PIPESTATUS[0]}"
+status=${PIPESTATUS[0]}
+# A run ended from outside exits with 0 as well; only a finished run prints its verdict.
+if [ "$status" -eq 0 ] && ! grep -q '^campaign passed' "$build/resilience-$campaign.log"; then
+  echo "the campaign ended without its verdict: it was stopped from outside" >&2
+  status=1
+fi
+exit "$status"

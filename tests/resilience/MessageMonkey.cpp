@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -110,17 +111,35 @@ MessageMonkey::Figures MessageMonkey::Read() const {
     return m_figures;
 }
 
+std::string MessageMonkey::Describe(const Sent& sent, double fromMs) {
+    char line[128];
+    snprintf(line, sizeof line, "  %+6.0f ms: message 0x%04x (0x%llx) to %c (%c), %.0f ms\n",
+             sent.atMs - fromMs, sent.message, (unsigned long long)sent.wParam, sent.target,
+             sent.how, sent.tookMs);
+    return line;
+}
+
 std::string MessageMonkey::SentBetween(double fromMs, double toMs) const {
     std::lock_guard<std::mutex> lock(m_mutex);
     std::string lines;
-    for (const Sent& sent : m_log) {
-        if (sent.atMs < fromMs || sent.atMs > toMs)
-            continue;
-        char line[96];
-        snprintf(line, sizeof line, "  %+6.0f ms: message 0x%04x to %c (%c)\n", sent.atMs - fromMs,
-                 sent.message, sent.target, sent.how);
-        lines += line;
+    for (const Sent& sent : m_log)
+        if (sent.atMs + sent.tookMs >= fromMs && sent.atMs <= toMs)
+            lines += Describe(sent, fromMs);
+    return lines;
+}
+
+std::string MessageMonkey::Slowest(size_t count, double fromMs) const {
+    std::vector<Sent> slowest;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        slowest = m_log;
     }
+    count = std::min(count, slowest.size());
+    std::partial_sort(slowest.begin(), slowest.begin() + count, slowest.end(),
+                      [](const Sent& a, const Sent& b) { return a.tookMs > b.tookMs; });
+    std::string lines;
+    for (size_t i = 0; i < count; ++i)
+        lines += Describe(slowest[i], fromMs);
     return lines;
 }
 
@@ -175,7 +194,7 @@ bool MessageMonkey::SendOne(HWND dialog) {
     m_figures.notified += way == 'n';
     m_figures.refreshTimer += m.message == WM_TIMER && m.wParam == kRefreshTimerId;
     m_figures.records += m.message == WM_COPYDATA;
-    m_log.push_back({atMs, m.message, target, way});
+    m_log.push_back({atMs, NowMs() - atMs, m.message, m.wParam, target, way});
     return true;
 }
 

@@ -48,6 +48,8 @@ public:
     Figures Read() const;
     // The messages sent between two moments (NowMs), one line each, for the report.
     std::string SentBetween(double fromMs, double toMs) const;
+    // The `count` messages that took longest to deliver, one line each, timed from `fromMs`.
+    std::string Slowest(size_t count, double fromMs) const;
 
 private:
     struct Message {
@@ -86,10 +88,13 @@ private:
     Figures m_figures;
     struct Sent {
         double atMs;
+        double tookMs;
         UINT message;
+        WPARAM wParam;
         char target; // D dialog, C combo box, S slider, U spin, E edit, B button
         char how;    // s sent, p posted, n sent without waiting
     };
+    static std::string Describe(const Sent& sent, double fromMs);
     std::vector<Sent> m_log;
     std::thread m_thread;
 };

@@ -35,6 +35,7 @@ constexpr DWORD kDrainStallMs = 30000;
 constexpr double kCloseAfterActionMs = 10000;
 // A short pause after the last action, in which a close it caused takes effect.
 constexpr DWORD kSettleMs = 2000;
+constexpr size_t kSlowestShown = 10;
 // Figures so far are printed after every so many actions.
 constexpr long kProgressEvery = 2000;
 
@@ -220,6 +221,8 @@ int RunMonkey(const CampaignOptions& options) {
     const PanelProbe::Figures probed = probe.Read();
     Print(figures, runMs, messages, chaos, probed);
     PrintLateProbes(probed, start);
+    printf("the slowest messages (sent at, from the start of the run):\n%s",
+           messages.Slowest(kSlowestShown, start).c_str());
     PrintAround("the slowest answer", probed.worstSentAtMs, probed.worstMs, actions, messages);
     for (const PanelProbe::Figures::Late& late : probed.firstLate)
         if (!late.answered) {

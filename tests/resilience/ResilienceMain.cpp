@@ -41,6 +41,22 @@ int Usage() {
     return 2;
 }
 
+constexpr int kUnknownCampaign = -1;
+
+int RunCampaign(const char* name, const CampaignOptions& options) {
+    if (strcmp(name, "records") == 0)
+        return RunHostileRecords(options);
+    if (strcmp(name, "faults") == 0)
+        return RunPlayerFaults(options);
+    if (strcmp(name, "soak") == 0)
+        return RunSoak(options);
+    if (strcmp(name, "storm") == 0)
+        return RunMessageStorm(options);
+    if (strcmp(name, "monkey") == 0)
+        return RunMonkey(options);
+    return kUnknownCampaign;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -57,15 +73,11 @@ int main(int argc, char** argv) {
     if ((argc - 2) % 2 != 0)
         return Usage();
     printf("seed %llu\n", (unsigned long long)options.seed);
-    if (strcmp(argv[1], "records") == 0)
-        return RunHostileRecords(options);
-    if (strcmp(argv[1], "faults") == 0)
-        return RunPlayerFaults(options);
-    if (strcmp(argv[1], "soak") == 0)
-        return RunSoak(options);
-    if (strcmp(argv[1], "storm") == 0)
-        return RunMessageStorm(options);
-    if (strcmp(argv[1], "monkey") == 0)
-        return RunMonkey(options);
-    return Usage();
+    const int result = RunCampaign(argv[1], options);
+    if (result == kUnknownCampaign)
+        return Usage();
+    // A process ended from outside (a killed prefix, an ended session) also exits with 0, so the
+    // verdict is a line of its own, which only a finished run prints.
+    printf(result == 0 ? "campaign passed\n" : "campaign failed\n");
+    return result;
 }
