@@ -115,7 +115,7 @@ void Print(const MonkeyFigures& figures, double runMs, const MessageMonkey& mess
 // Whether the panel worked or waited while a probe was late tells a stuck panel from a
 // starved one.
 void PrintLateProbes(const PanelProbe::Figures& probed, double startMs) {
-    for (const PanelProbe::Figures::Late& late : probed.firstLate)
+    for (const PanelProbe::Figures::Late& late : probed.kept)
         printf("  probe at %.1f s: %s after %.0f ms; the panel used %.0f ms of processor time "
                "meanwhile; load average %s\n",
                (late.sentAtMs - startMs) / 1000, late.answered ? "answered" : "unanswered",
@@ -224,7 +224,7 @@ int RunMonkey(const CampaignOptions& options) {
     printf("the slowest messages (sent at, from the start of the run):\n%s",
            messages.Slowest(kSlowestShown, start).c_str());
     PrintAround("the slowest answer", probed.worstSentAtMs, probed.worstMs, actions, messages);
-    for (const PanelProbe::Figures::Late& late : probed.firstLate)
+    for (const PanelProbe::Figures::Late& late : probed.kept)
         if (!late.answered) {
             PrintAround("the first unanswered probe", late.sentAtMs, late.waitedMs, actions,
                         messages);

@@ -91,6 +91,6 @@ void PanelProbe::Note(HWND dialog, double start, double ms, bool answered, doubl
         m_figures.worstMs = ms;
         m_figures.worstSentAtMs = start;
     }
-    if (late && ++m_figures.late <= (long)kKeptLate)
-        m_figures.firstLate.push_back(noted);
+    if (late && (++m_figures.late <= (long)kKeptLate || !answered))
+        m_figures.kept.push_back(noted);
 }

@@ -35,7 +35,7 @@ public:
             std::string loadAverage; // the machine's, where the system shows it
         };
         long late = 0;
-        std::vector<Late> firstLate; // the first kKeptLate of them
+        std::vector<Late> kept; // the first kKeptLate of them, and every unanswered one
     };
     Figures Read() const;
 
