@@ -2,6 +2,7 @@
 // A record's payload belongs to the sender and lives only during this call; everything kept
 // is copied. Records may arrive nested inside any of the panel's own sends to the player.
 #include "QuaveraControlDlg.h"
+#include "ListRefill.h"
 #include "PlayerLink.h"
 #include "QuaveraProtocol.h"
 #include "RecordPayload.h"
@@ -42,13 +43,9 @@ void CQuaveraControlDlg::TakeTrackList(const COPYDATASTRUCT& record) {
     XDoubleZeroString tracks;
     // Out of memory stops the read; the items read until then are shown.
     ReadTrackList(record.lpData, record.cbData, tracks);
-    m_comboTracks.SendMessage(WM_SETREDRAW, FALSE);
-    m_comboTracks.ResetContent();
-    m_comboTracks.InitStorage(tracks.GetCount(), record.cbData);
+    ListRefill refill(m_comboTracks, tracks.GetCount(), record.cbData);
     for (int i = 0; i < tracks.GetCount(); ++i)
         m_comboTracks.AddString(tracks.GetAt(i));
-    m_comboTracks.SendMessage(WM_SETREDRAW, TRUE);
-    ::InvalidateRect(m_comboTracks.GetSafeHwnd(), nullptr, TRUE);
 }
 
 // The key is stored before the track list is asked for, so a key that arrives nested inside
@@ -65,11 +62,14 @@ void CQuaveraControlDlg::TakeListKey(const COPYDATASTRUCT& record) {
 // Each item carries its letter's byte as signed 8-bit data; the current drive is the first
 // item whose data equals the player's answer in all 32 bits.
 void CQuaveraControlDlg::TakeDrives(const COPYDATASTRUCT& record) {
-    m_comboDrives.ResetContent();
-    for (const DriveItem& drive : ReadDriveItems(record.lpData, record.cbData)) {
-        const int index = m_comboDrives.AddString(drive.text);
-        if (index >= 0)
-            m_comboDrives.SetItemData(index, (DWORD_PTR)drive.data);
+    {
+        // One item per byte; each text is a letter, a colon and the terminator.
+        ListRefill refill(m_comboDrives, (int)record.cbData, record.cbData * sizeof "C:");
+        for (const DriveItem& drive : ReadDriveItems(record.lpData, record.cbData)) {
+            const int index = m_comboDrives.AddString(drive.text);
+            if (index >= 0)
+                m_comboDrives.SetItemData(index, (DWORD_PTR)drive.data);
+        }
     }
     const LONG current = PlayerLink::Query(m_hPlayerWnd, 0, PQ_CURRENT_DRIVE);
     for (int i = 0; i < m_comboDrives.GetCount(); ++i) {

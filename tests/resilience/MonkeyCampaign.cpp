@@ -112,15 +112,12 @@ void Print(const MonkeyFigures& figures, double runMs, const MessageMonkey& mess
            chaos.UnknownMessages());
 }
 
-// Whether the panel worked or waited while a probe was late tells a stuck panel from a
-// starved one.
+// A late probe on a loaded machine may be the machine's; on an idle one it is the panel's.
 void PrintLateProbes(const PanelProbe::Figures& probed, double startMs) {
     for (const PanelProbe::Figures::Late& late : probed.kept)
-        printf("  probe at %.1f s: %s after %.0f ms; the panel used %.0f ms of processor time "
-               "meanwhile; load average %s\n",
+        printf("  probe at %.1f s: %s after %.0f ms; load average %s\n",
                (late.sentAtMs - startMs) / 1000, late.answered ? "answered" : "unanswered",
-               late.waitedMs, late.panelCpuMs,
-               late.loadAverage.empty() ? "unknown" : late.loadAverage.c_str());
+               late.waitedMs, late.loadAverage.empty() ? "unknown" : late.loadAverage.c_str());
 }
 
 struct TimedAction {

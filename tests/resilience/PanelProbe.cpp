@@ -8,22 +8,6 @@ namespace {
 
 constexpr DWORD kPauseMs = 10;
 
-HANDLE OpenPanelProcess(HWND dialog) {
-    DWORD pid = 0;
-    GetWindowThreadProcessId(dialog, &pid);
-    return pid ? OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid) : nullptr;
-}
-
-double ProcessorMs(HANDLE process) {
-    FILETIME created, exited, kernel, user;
-    if (!process || !GetProcessTimes(process, &created, &exited, &kernel, &user))
-        return 0;
-    const auto ticks = [](const FILETIME& t) {
-        return (double)(((ULONGLONG)t.dwHighDateTime << 32) | t.dwLowDateTime);
-    };
-    return (ticks(kernel) + ticks(user)) / 10000;
-}
-
 // Wine shows the host's files on drive Z:; on Windows there is no such file and no figure.
 std::string LoadAverage() {
     char one[16] = "", five[16] = "";
@@ -50,40 +34,27 @@ PanelProbe::Figures PanelProbe::Read() const {
 }
 
 void PanelProbe::Run() {
-    HWND watched = nullptr;
-    HANDLE process = nullptr;
     while (!m_stop) {
         HWND dialog = m_dialog;
-        if (dialog != watched) {
-            if (process)
-                CloseHandle(process);
-            process = dialog ? OpenPanelProcess(dialog) : nullptr;
-            watched = dialog;
-        }
         if (dialog != nullptr) {
-            const double cpuBeforeMs = ProcessorMs(process);
             const double start = NowMs();
             DWORD_PTR result = 0;
             const bool answered =
                 SendMessageTimeoutA(dialog, WM_NULL, 0, 0, SMTO_NORMAL, kTimeLimitMs, &result) != 0;
-            Note(dialog, start, NowMs() - start, answered, cpuBeforeMs, process);
+            Note(dialog, start, NowMs() - start, answered);
         }
         Sleep(kPauseMs);
     }
-    if (process)
-        CloseHandle(process);
 }
 
-void PanelProbe::Note(HWND dialog, double start, double ms, bool answered, double cpuBeforeMs,
-                      HANDLE process) {
+void PanelProbe::Note(HWND dialog, double start, double ms, bool answered) {
     // A panel that closed meanwhile, or is closing, answers nothing at once, and that is no
     // fault; a probe unanswered is one that waited out its whole time limit.
     const bool stillThere = IsWindow(dialog) && m_dialog == dialog && ms >= kTimeLimitMs;
     if (!answered && !stillThere)
         return;
     const bool late = ms >= kLateMs;
-    const Figures::Late noted{start, ms, answered, late ? ProcessorMs(process) - cpuBeforeMs : 0,
-                              late ? LoadAverage() : std::string()};
+    const Figures::Late noted{start, ms, answered, late ? LoadAverage() : std::string()};
     std::lock_guard<std::mutex> lock(m_mutex);
     ++m_figures.probes;
     m_figures.unanswered += !answered;

@@ -1,8 +1,8 @@
 // Probes the panel from a thread of its own, whatever else the campaign is doing: a sent
 // WM_NULL every few milliseconds, answered at once by a panel that handles its messages or
 // waits in a send of its own, and late only while the panel's thread is busy or stuck.
-// A late probe is noted with what tells those apart: the processor time the panel's process
-// used meanwhile and how loaded the machine was.
+// A late probe is noted with how loaded the machine was. (Wine's GetProcessTimes for another
+// process shows a small part of what the panel's process uses, so it is not asked.)
 #pragma once
 #include <windows.h>
 
@@ -31,7 +31,6 @@ public:
             double sentAtMs;
             double waitedMs;
             bool answered;
-            double panelCpuMs;       // processor time of the panel's process during the wait
             std::string loadAverage; // the machine's, where the system shows it
         };
         long late = 0;
@@ -45,8 +44,7 @@ public:
 
 private:
     void Run();
-    void Note(HWND dialog, double start, double ms, bool answered, double cpuBeforeMs,
-              HANDLE process);
+    void Note(HWND dialog, double start, double ms, bool answered);
 
     std::atomic<HWND> m_dialog{nullptr};
     std::atomic<bool> m_stop{false};

@@ -182,6 +182,92 @@ TEST_F(CopyDataIntake, DrivesBecomeItemsAndTheCurrentOneIsSelectedByItsData) {
 
 // The list key arrives nested inside the tick's PQ_SEND_LISTKEY, the track and drive lists
 // nested inside the queries that the panel sends while it handles the key.
+// Watches one list on this thread: the items it is given while it may repaint (each one then
+// redraws an open list; a few hundred took seconds under Wine) and whether its open part is
+// painted afterwards.
+class RefillWatch {
+public:
+    explicit RefillWatch(HWND combo) {
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        GetComboBoxInfo(combo, &info);
+        s_combo = combo;
+        s_openList = info.hwndList;
+        s_hook = SetWindowsHookExA(WH_CALLWNDPROC, &Proc, nullptr, GetCurrentThreadId());
+    }
+    ~RefillWatch() { UnhookWindowsHookEx(s_hook); }
+    RefillWatch(const RefillWatch&) = delete;
+    RefillWatch& operator=(const RefillWatch&) = delete;
+
+    static HWND OpenList() { return s_openList; }
+
+    static int s_addedWhileRepainting;
+    static int s_openListPaints; // painted from inside a send
+
+private:
+    static HHOOK s_hook;
+    static HWND s_combo;
+    static HWND s_openList;
+    static bool s_repainting;
+
+    static LRESULT CALLBACK Proc(int code, WPARAM wParam, LPARAM lParam) {
+        const CWPSTRUCT& m = *(const CWPSTRUCT*)lParam;
+        if (m.hwnd == s_combo && m.message == WM_SETREDRAW)
+            s_repainting = m.wParam != FALSE;
+        if (m.hwnd == s_combo && m.message == CB_ADDSTRING && s_repainting)
+            ++s_addedWhileRepainting;
+        if (m.hwnd == s_openList && m.message == WM_PAINT)
+            ++s_openListPaints;
+        return CallNextHookEx(s_hook, code, wParam, lParam);
+    }
+};
+int RefillWatch::s_addedWhileRepainting;
+int RefillWatch::s_openListPaints;
+HHOOK RefillWatch::s_hook;
+HWND RefillWatch::s_combo;
+HWND RefillWatch::s_openList;
+bool RefillWatch::s_repainting = true;
+
+// Dispatches what is waiting; returns how many paints of `window` were among it.
+int PumpMessages(HWND window = nullptr) {
+    int paints = 0;
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        paints += message.hwnd == window && message.message == WM_PAINT;
+        DispatchMessageA(&message);
+    }
+    return paints;
+}
+
+TEST_F(CopyDataIntake, AnOpenListIsRefilledWithoutARepaintPerItemAndIsPaintedAfterwards) {
+    struct Case {
+        int control;
+        ULONG_PTR kind;
+        std::string payload;
+    };
+    std::string tracks, drives;
+    for (int i = 0; i < 300; ++i) {
+        tracks += "Track " + std::to_string(i) + '\0';
+        drives += (char)('A' + i % 26);
+    }
+    const Case cases[] = {{IDC_TRACKS, CD_TRACKLIST, tracks + '\0'},
+                          {IDC_DRIVES, CD_DRIVES, drives}};
+    ShowWindow(panel.hwnd(), SW_SHOWNOACTIVATE);
+    for (const Case& c : cases) {
+        HWND combo = panel.Control(c.control);
+        SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+        PumpMessages();
+        RefillWatch watch(combo);
+        RefillWatch::s_addedWhileRepainting = RefillWatch::s_openListPaints = 0;
+        Send(c.kind, c.payload);
+        RefillWatch::s_openListPaints += PumpMessages(RefillWatch::OpenList());
+        EXPECT_EQ(panel.Items(c.control).size(), 300u) << c.kind;
+        EXPECT_EQ(RefillWatch::s_addedWhileRepainting, 0) << c.kind;
+        EXPECT_GT(RefillWatch::s_openListPaints, 0) << c.kind;
+        SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    }
+}
+
 TEST(CopyDataIntakeListKey, ChangedKeyFetchesTheTrackListAndFollowsTheMediaMode) {
     enum Radio { None, File, Disc };
     struct Case {
