@@ -34,6 +34,10 @@ program=$build/bin/resilience.exe
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 export WINEPREFIX=$build/wine-resilience-$campaign
+# A second run in the same prefix would end this one silently: each run stops the prefix's
+# server when it ends, which ends every program in the prefix with exit code 0.
+exec 8>"$WINEPREFIX.run-lock"
+flock -n 8 || { echo "another $campaign run is using $WINEPREFIX; wait for it to end" >&2; exit 2; }
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 "$here/wine-prefix.sh"
 
