@@ -180,8 +180,6 @@ TEST_F(CopyDataIntake, DrivesBecomeItemsAndTheCurrentOneIsSelectedByItsData) {
     }
 }
 
-// The list key arrives nested inside the tick's PQ_SEND_LISTKEY, the track and drive lists
-// nested inside the queries that the panel sends while it handles the key.
 // Watches one list on this thread: the items it is given while it may repaint (each one then
 // redraws an open list; a few hundred took seconds under Wine) and whether its open part is
 // painted afterwards.
@@ -193,6 +191,7 @@ public:
         GetComboBoxInfo(combo, &info);
         s_combo = combo;
         s_openList = info.hwndList;
+        s_repainting = true;
         s_hook = SetWindowsHookExA(WH_CALLWNDPROC, &Proc, nullptr, GetCurrentThreadId());
     }
     ~RefillWatch() { UnhookWindowsHookEx(s_hook); }
@@ -226,7 +225,7 @@ int RefillWatch::s_openListPaints;
 HHOOK RefillWatch::s_hook;
 HWND RefillWatch::s_combo;
 HWND RefillWatch::s_openList;
-bool RefillWatch::s_repainting = true;
+bool RefillWatch::s_repainting;
 
 // Dispatches what is waiting; returns how many paints of `window` were among it.
 int PumpMessages(HWND window = nullptr) {
@@ -268,6 +267,8 @@ TEST_F(CopyDataIntake, AnOpenListIsRefilledWithoutARepaintPerItemAndIsPaintedAft
     }
 }
 
+// The list key arrives nested inside the tick's PQ_SEND_LISTKEY, the track and drive lists
+// nested inside the queries that the panel sends while it handles the key.
 TEST(CopyDataIntakeListKey, ChangedKeyFetchesTheTrackListAndFollowsTheMediaMode) {
     enum Radio { None, File, Disc };
     struct Case {
