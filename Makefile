@@ -1,6 +1,6 @@
 # The two front-door commands: `make test` and `make run`; `make dist` writes the release package.
 .PHONY: test run build bootstrap host windows configure-windows test-host test-windows dist \
-        test-package check-reproducible fuzz-long clean
+        test-package check-reproducible fuzz-long bench clean
 
 JOBS ?= 2
 XVFB := scripts/with-xvfb.sh
@@ -41,6 +41,12 @@ test-windows: windows
 	@echo "== Windows suite under Wine =="
 	@scripts/wine-prefix-for.sh build/windows
 	@$(XVFB) sh -c '$(WINE_ENV) ctest --preset windows -j $(JOBS); rc=$$?; $(WINE_ENV) wineserver -k; exit $$rc'
+
+# Every benchmark, each figure beside its goal (CPU_SECONDS: how long the processor-time
+# comparison watches each client, default 60).
+bench: windows
+	@scripts/wine-prefix-for.sh build/windows
+	@$(XVFB) sh -c '$(WINE_ENV) scripts/run-benchmarks.sh build/windows $${CPU_SECONDS:-60}; rc=$$?; $(WINE_ENV) wineserver -k; exit $$rc'
 
 # The release package: optimised, stripped, reproducible (scripts/make-dist.sh).
 dist: bootstrap

@@ -11,7 +11,7 @@
 #include "BenchTiming.h"
 #include "QuaveraControlDlg.h"
 #include "QuaveraProtocol.h"
-#include "RecordPayload.h"
+#include "RecordParsing.h"
 #include "XDoubleZeroString.h"
 #include "resource.h"
 

@@ -9,22 +9,11 @@
 #include <string>
 
 #include "BenchTiming.h"
+#include "PlayerFacts.h"
 #include "QuaveraControlDlg.h"
 #include "QuaveraProtocol.h"
 
 namespace {
-
-struct TickQuery {
-    LPARAM code;
-    bool reply;
-};
-const TickQuery kTickQueries[] = {
-    {PQ_SEND_FILENAME, true}, {PQ_SEND_TITLE, true},   {PQ_SEND_ARTIST, true},
-    {PQ_TRACK_NUMBER, true},  {PQ_TRACK_COUNT, true},  {PQ_VOLUME, true},
-    {PQ_MUTE, true},          {PQ_LENGTH, true},       {PQ_POSITION, true},
-    {PQ_PLAY_STATE, true},    {PQ_REPEAT_MODE, false}, {PQ_RANDOM_MODE, false},
-    {PQ_SEND_LISTKEY, true},
-};
 
 HWND StartPlayer(PROCESS_INFORMATION& process) {
     std::string program = SiblingPath("bench_player.exe");
@@ -58,8 +47,8 @@ HWND CreateReceiver() {
 }
 
 void RawTick(HWND player, HWND receiver) {
-    for (const TickQuery& q : kTickQueries)
-        SendMessageA(player, WM_PLAYER_QUERY, q.reply ? (WPARAM)receiver : 0, q.code);
+    for (const PlayerFacts::RefreshQuery& q : PlayerFacts::kRefreshQueries)
+        SendMessageA(player, WM_PLAYER_QUERY, q.carriesReplyWindow ? (WPARAM)receiver : 0, q.code);
 }
 
 } // namespace
@@ -105,7 +94,7 @@ int main() {
            kTicksPerRound);
     printf("  one tick:            %8.1f us\n", tickUs);
     printf("  floor (13 queries + 4 records raw): %8.1f us\n", floorUs);
-    printf("  ratio tick / floor:  %8.3f (goal <= 1.15)\n", tickUs / floorUs);
+    printf("  ratio tick / floor:  %8.3f (goal <= 1.10)\n", tickUs / floorUs);
 
     panel.DestroyWindow();
     PostMessageA(player, WM_CLOSE, 0, 0);

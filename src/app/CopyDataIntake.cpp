@@ -3,15 +3,14 @@
 // is copied. Records may arrive nested inside any of the panel's own sends to the player.
 #include "QuaveraControlDlg.h"
 #include "ListRefill.h"
-#include "PlayerLink.h"
 #include "QuaveraProtocol.h"
-#include "RecordPayload.h"
+#include "RecordParsing.h"
 #include "TextCompare.h"
 #include "XDoubleZeroString.h"
 #include "resource.h"
 
 BOOL CQuaveraControlDlg::OnCopyData(CWnd* sender, COPYDATASTRUCT* record) {
-    PlayerLink::RecordArrived();
+    m_playerLink.RecordArrived();
     switch (record->dwData) {
     case CD_FILENAME:
         SetTextIfChanged(m_editFileName, RecordText(record->lpData, record->cbData));
@@ -55,12 +54,12 @@ void CQuaveraControlDlg::TakeListKey(const COPYDATASTRUCT& record) {
     if (SameTextIgnoringCase(key, m_strListKey))
         return;
     m_strListKey = key;
-    PlayerLink::Query(m_hPlayerWnd, (WPARAM)GetSafeHwnd(), PQ_SEND_TRACKLIST);
+    m_playerLink.Query(m_hPlayerWnd, (WPARAM)GetSafeHwnd(), PQ_SEND_TRACKLIST);
     UpdateMediaMode();
 }
 
 // Each item carries its letter's byte as signed 8-bit data; the current drive is the first
-// item whose data equals the player's answer in all 32 bits.
+// such item.
 void CQuaveraControlDlg::TakeDrives(const COPYDATASTRUCT& record) {
     {
         // One item per byte; each text is a letter, a colon and the terminator.
@@ -71,9 +70,9 @@ void CQuaveraControlDlg::TakeDrives(const COPYDATASTRUCT& record) {
                 m_comboDrives.SetItemData(index, (DWORD_PTR)drive.data);
         }
     }
-    const LONG current = PlayerLink::Query(m_hPlayerWnd, 0, PQ_CURRENT_DRIVE);
+    const LONG current = m_playerLink.Query(m_hPlayerWnd, 0, PQ_CURRENT_DRIVE);
     for (int i = 0; i < m_comboDrives.GetCount(); ++i) {
-        if ((LONG)m_comboDrives.GetItemData(i) == current) {
+        if (IsCurrentDrive((long)m_comboDrives.GetItemData(i), current)) {
             m_comboDrives.SetCurSel(i);
             return;
         }
@@ -84,7 +83,7 @@ void CQuaveraControlDlg::TakeDrives(const COPYDATASTRUCT& record) {
 void CQuaveraControlDlg::UpdateMediaMode() {
     if (!::IsWindow(m_hPlayerWnd))
         return;
-    switch (PlayerLink::Query(m_hPlayerWnd, 0, PQ_MEDIA_MODE)) {
+    switch (m_playerLink.Query(m_hPlayerWnd, 0, PQ_MEDIA_MODE)) {
     case MEDIA_FILE:
         CheckRadioButton(IDC_FILE_MODE, IDC_DISC_MODE, IDC_FILE_MODE);
         m_comboDrives.EnableWindow(FALSE);
@@ -93,7 +92,7 @@ void CQuaveraControlDlg::UpdateMediaMode() {
         CheckRadioButton(IDC_FILE_MODE, IDC_DISC_MODE, IDC_DISC_MODE);
         m_comboDrives.EnableWindow(TRUE);
         if (m_comboDrives.GetCount() == 0)
-            PlayerLink::Query(m_hPlayerWnd, (WPARAM)GetSafeHwnd(), PQ_SEND_DRIVES);
+            m_playerLink.Query(m_hPlayerWnd, (WPARAM)GetSafeHwnd(), PQ_SEND_DRIVES);
         break;
     default:
         break;

@@ -3,10 +3,10 @@
 #include "QuaveraControlDlg.h"
 #include "EditMarginGuard.h"
 #include "IconPlacement.h"
-#include "PlayerLink.h"
+#include "PlayerFacts.h"
 #include "QuaveraProtocol.h"
 #include "SliderTicGuard.h"
-#include "VersionCheck.h"
+#include "VersionAnswer.h"
 #include <initializer_list>
 #include "resource.h"
 
@@ -71,13 +71,13 @@ BOOL CQuaveraControlDlg::OnInitDialog() {
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
     m_spinVolume.SetRange(0, 100);
-    SetTimer(REFRESH_TIMER_ID, REFRESH_PERIOD_MS, nullptr);
+    SetTimer(REFRESH_TIMER_ID, PlayerFacts::kRefreshPeriodMs, nullptr);
 
-    m_hPlayerWnd = PlayerLink::Find();
-    const int major = VersionPart(PlayerLink::Query(m_hPlayerWnd, 0, PQ_VERSION_MAJOR));
-    const int minor = VersionPart(PlayerLink::Query(m_hPlayerWnd, 0, PQ_VERSION_MINOR));
-    const int build = VersionPart(PlayerLink::Query(m_hPlayerWnd, 0, PQ_VERSION_BUILD));
-    if (IsPlayerTooOld(major, minor, build))
+    m_hPlayerWnd = m_playerLink.Find();
+    const int major = VersionPart(m_playerLink.Query(m_hPlayerWnd, 0, PQ_VERSION_MAJOR));
+    const int minor = VersionPart(m_playerLink.Query(m_hPlayerWnd, 0, PQ_VERSION_MINOR));
+    const int build = VersionPart(m_playerLink.Query(m_hPlayerWnd, 0, PQ_VERSION_BUILD));
+    if (PlayerFacts::IsOlderThanMinimum(major, minor, build))
         MessageBox("To enable all features of this program, please use Quavera 5.1.10 or later",
                    "Warning", MB_OK);
     return TRUE;

@@ -1,9 +1,9 @@
 // The panel: one dialog that mirrors the player and sends it commands.
 #pragma once
 #include "Framework.h"
+#include "PlayerLink.h"
 
 #define REFRESH_TIMER_ID 500
-#define REFRESH_PERIOD_MS 500
 
 class CQuaveraControlDlg : public CDialog {
 public:
@@ -29,6 +29,8 @@ public:
 
     HICON m_hIcon;
     HWND m_hPlayerWnd = nullptr;
+    // Every send to the player goes through this link.
+    PlayerLink m_playerLink;
     CString m_strListKey;
 
     BOOL OnInitDialog() override;

@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as a track-list payload, checks the items against an independent split,
 // then checks that writing those items and reading them back gives the same list.
 #include "FuzzInput.h"
-#include "RecordPayload.h"
+#include "RecordParsing.h"
 #include "XDoubleZeroString.h"
 
 #include <string>

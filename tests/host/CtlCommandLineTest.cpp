@@ -1,6 +1,6 @@
 // quavera-ctl's command line: what each command sends, and the mistakes refused before any
 // player is looked up.
-#include "CommandLine.h"
+#include "CtlCommandLine.h"
 #include "QuaveraProtocol.h"
 
 #include <gtest/gtest.h>

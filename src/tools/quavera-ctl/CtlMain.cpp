@@ -1,7 +1,7 @@
 // quavera-ctl: the player from the command line. The whole command line is checked before the
 // player is looked up, so a usage error sends nothing.
 #include "AnsiText.h"
-#include "CommandLine.h"
+#include "CtlCommandLine.h"
 #include "ExitReports.h"
 #include "PlayerCommand.h"
 #include "PlayerLink.h"
@@ -25,13 +25,10 @@ std::vector<std::string> Utf8Arguments(int argc, wchar_t** argv) {
 }
 
 int Run(const Invocation& invocation) {
-    if (invocation.timeoutMs != 0) {
-        PlayerLink::SetSendTimeout(invocation.timeoutMs);
-        SetReportedTimeout(invocation.timeoutMs);
-    }
     if (invocation.action == CtlAction::Launch)
         return LaunchPlayer();
-    PlayerSession session;
+    PlayerSession session(invocation.timeoutMs != 0 ? invocation.timeoutMs
+                                                    : PlayerLink::kSendTimeoutMs);
     if (invocation.action == CtlAction::Status)
         return RunStatus(session, invocation.status);
     return RunPlayerAction(session, invocation);

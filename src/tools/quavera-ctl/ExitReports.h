@@ -10,11 +10,9 @@ constexpr int kExitNoPlayer = 1; // none running, or it did not answer in time
 constexpr int kExitUsage = 2;
 constexpr int kExitOutputFailed = 3;
 
-// The bound of each send, for the message about a player that did not answer.
-void SetReportedTimeout(unsigned milliseconds);
-
-// Says that the player is absent or hung; gives kExitNoPlayer.
-int ReportUnreachable(PlayerReach reach);
+// Says that the player is absent or hung (within timeoutMs, the bound of each send); gives
+// kExitNoPlayer.
+int ReportUnreachable(PlayerReach reach, unsigned timeoutMs);
 
 // Says that the output (standard output when path is empty) could not be written.
 void ReportOutputFailed(const std::string& path);

@@ -1,10 +1,10 @@
 #include "PlayerCommand.h"
 
 #include "ExitReports.h"
-#include "PlayerReading.h"
+#include "StatusFields.h"
+#include "StatusReading.h"
 #include "QuaveraProtocol.h"
 #include "TextOutput.h"
-#include "VersionAnswer.h"
 
 namespace {
 
@@ -34,10 +34,9 @@ std::string DriveLines(PlayerSession& session) {
 }
 
 std::string VersionLine(PlayerSession& session) {
-    const int major = VersionPart(session.AskPlain(PQ_VERSION_MAJOR));
-    const int minor = VersionPart(session.AskPlain(PQ_VERSION_MINOR));
-    const int build = VersionPart(session.AskPlain(PQ_VERSION_BUILD));
-    return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(build) + "\n";
+    PlayerStatus status;
+    ReadVersion(session, status);
+    return VersionText(status) + "\n";
 }
 
 // What the action prints; empty for the actions that only send.
@@ -72,13 +71,13 @@ std::string Carry(PlayerSession& session, const Invocation& invocation) {
 int RunPlayerAction(PlayerSession& session, const Invocation& invocation) {
     PlayerReach reach = session.Connect();
     if (reach != PlayerReach::Answering)
-        return ReportUnreachable(reach);
+        return ReportUnreachable(reach, session.SendTimeout());
     const std::string text = Carry(session, invocation);
     reach = session.Reach();
     const bool sendsOnly =
         invocation.action == CtlAction::Command || invocation.action == CtlAction::SetMode;
     if (reach == PlayerReach::Hung || (reach == PlayerReach::Absent && !sendsOnly))
-        return ReportUnreachable(reach);
+        return ReportUnreachable(reach, session.SendTimeout());
     if (WriteOut(text))
         return kExitDone;
     ReportOutputFailed("");

@@ -2,7 +2,7 @@
 // the launch.
 #pragma once
 
-#include "CommandLine.h"
+#include "CtlCommandLine.h"
 #include "PlayerSession.h"
 
 // The process's exit code.

@@ -2,14 +2,15 @@
 
 #include "AnsiText.h"
 #include "ExitReports.h"
-#include "PlayerReading.h"
+#include "PlayerFacts.h"
+#include "StatusReading.h"
 #include "StopSignal.h"
 #include "TextOutput.h"
 
 namespace {
 
 // As often as the panel refreshes.
-constexpr DWORD kFollowPeriodMs = 500;
+constexpr DWORD kFollowPeriodMs = PlayerFacts::kRefreshPeriodMs;
 
 class StatusSink {
 public:
@@ -41,7 +42,7 @@ int Once(PlayerSession& session, const StatusRequest& request, const StatusSink&
     PlayerReach reach = PlayerReach::Absent;
     const std::string text = StatusText(session, request.style, reach);
     if (reach != PlayerReach::Answering)
-        return ReportUnreachable(reach);
+        return ReportUnreachable(reach, session.SendTimeout());
     if (sink.Write(text))
         return kExitDone;
     ReportOutputFailed(sink.Path());

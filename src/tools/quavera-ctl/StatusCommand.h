@@ -1,7 +1,7 @@
 // `status`: once, or following the player until stopped; to standard output or a file.
 #pragma once
 
-#include "CommandLine.h"
+#include "CtlCommandLine.h"
 #include "PlayerSession.h"
 
 // The process's exit code.

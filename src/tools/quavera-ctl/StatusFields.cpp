@@ -1,10 +1,12 @@
 #include "StatusFields.h"
 
-#include "QuaveraProtocol.h"
+#include "PlayerFacts.h"
 
 #include <cstdio>
 
 namespace {
+
+using namespace PlayerFacts;
 
 FieldValue Text(std::string text) {
     return FieldValue{false, std::move(text)};
@@ -14,36 +16,9 @@ FieldValue Number(long long number) {
     return FieldValue{true, std::to_string(number)};
 }
 
-// The texts of the panel's lists; an index the player should not answer reads as empty.
-std::string ListText(int index, const char* const (&texts)[3]) {
-    return index >= 0 && index < 3 ? texts[index] : "";
-}
-
-const char* const kRepeatTexts[3] = {"No Repeat", "Repeat This", "Repeat All"};
-const char* const kRandomTexts[3] = {"No Random", "Random", "Program"};
-
-std::string StateText(int playState) {
-    switch (playState) {
-    case PS_STOPPED:
-        return "Stopped";
-    case PS_PLAYING:
-        return "Playing";
-    case PS_PAUSED:
-        return "Paused";
-    default:
-        return "";
-    }
-}
-
-std::string MediaText(int media) {
-    switch (media) {
-    case MEDIA_FILE:
-        return "file";
-    case MEDIA_DISC:
-        return "disc";
-    default:
-        return "";
-    }
+// A name from the shared table, or empty where the player answered something else.
+std::string NameOrEmpty(const char* name) {
+    return name ? name : "";
 }
 
 // A letter as the drive list shows it ("C:"); no drive (0) or a code that is no letter is empty.
@@ -53,11 +28,6 @@ std::string DriveText(int code) {
     return std::string(1, static_cast<char>(code)) + ":";
 }
 
-std::string VersionText(const PlayerStatus& s) {
-    return std::to_string(s.versionMajor) + "." + std::to_string(s.versionMinor) + "." +
-           std::to_string(s.versionBuild);
-}
-
 // clang-format off
 const std::vector<StatusField> kFields = {
     {"file",        [](const PlayerStatus& s) { return Text(s.file); }},
@@ -65,16 +35,16 @@ const std::vector<StatusField> kFields = {
     {"artist",      [](const PlayerStatus& s) { return Text(s.artist); }},
     {"track",       [](const PlayerStatus& s) { return Number(s.track); }},
     {"tracks",      [](const PlayerStatus& s) { return Number(s.tracks); }},
-    {"state",       [](const PlayerStatus& s) { return Text(StateText(s.playState)); }},
+    {"state",       [](const PlayerStatus& s) { return Text(NameOrEmpty(PlayStateName(s.playState))); }},
     {"position",    [](const PlayerStatus& s) { return Text(TimeText(s.positionMs)); }},
     {"length",      [](const PlayerStatus& s) { return Text(TimeText(s.lengthMs)); }},
     {"position_ms", [](const PlayerStatus& s) { return Number(s.positionMs); }},
     {"length_ms",   [](const PlayerStatus& s) { return Number(s.lengthMs); }},
     {"volume",      [](const PlayerStatus& s) { return Number(s.volume); }},
     {"mute",        [](const PlayerStatus& s) { return Text(s.muted ? "on" : "off"); }},
-    {"repeat",      [](const PlayerStatus& s) { return Text(ListText(s.repeat, kRepeatTexts)); }},
-    {"random",      [](const PlayerStatus& s) { return Text(ListText(s.random, kRandomTexts)); }},
-    {"media",       [](const PlayerStatus& s) { return Text(MediaText(s.media)); }},
+    {"repeat",      [](const PlayerStatus& s) { return Text(NameOrEmpty(ModeName(kRepeatModeNames, s.repeat))); }},
+    {"random",      [](const PlayerStatus& s) { return Text(NameOrEmpty(ModeName(kRandomModeNames, s.random))); }},
+    {"media",       [](const PlayerStatus& s) { return Text(NameOrEmpty(MediaName(s.media))); }},
     {"drive",       [](const PlayerStatus& s) { return Text(DriveText(s.drive)); }},
     {"version",     [](const PlayerStatus& s) { return Text(VersionText(s)); }},
 };
@@ -109,4 +79,9 @@ std::string TimeText(int milliseconds) {
     else
         std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
     return text;
+}
+
+std::string VersionText(const PlayerStatus& s) {
+    return std::to_string(s.versionMajor) + "." + std::to_string(s.versionMinor) + "." +
+           std::to_string(s.versionBuild);
 }

@@ -25,5 +25,8 @@ const StatusField* FindStatusField(const std::string& name);
 // The field names separated by ", ", for messages and the usage.
 std::string StatusFieldNames();
 
+// The version as major.minor.build.
+std::string VersionText(const PlayerStatus& s);
+
 // Milliseconds as m:ss, or h:mm:ss from an hour on; a negative time reads as 0:00.
 std::string TimeText(int milliseconds);

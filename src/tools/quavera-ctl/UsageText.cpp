@@ -1,6 +1,6 @@
 #include "UsageText.h"
 
-#include "CommandLine.h"
+#include "CtlCommandLine.h"
 #include "StatusFields.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "PlayerQueries.h"
 
 #include "QuaveraProtocol.h"
-#include "RecordPayload.h"
+#include "RecordBuilding.h"
 #include "RecordSender.h"
 
 namespace {

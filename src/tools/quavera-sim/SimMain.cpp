@@ -1,6 +1,6 @@
 // quavera-sim: a simulated Quavera player that speaks the player's side of the
 // remote-control protocol, for trying the panel and for end-to-end tests.
-#include "CommandLine.h"
+#include "SimCommandLine.h"
 #include "MainWindow.h"
 #include "MessageLog.h"
 #include "PlayListFile.h"

@@ -1,15 +1,16 @@
 #include "StateText.h"
 
-#include "QuaveraProtocol.h"
+#include "PlayerFacts.h"
 #include "TextFormat.h"
 
 namespace {
 
-const char* const REPEAT_NAMES[] = {"No Repeat", "Repeat This", "Repeat All"};
-const char* const RANDOM_NAMES[] = {"No Random", "Random", "Program"};
+using namespace PlayerFacts;
 
-const char* PlayStateName(int state) {
-    return state == PS_PLAYING ? "Playing" : state == PS_PAUSED ? "Paused" : "Stopped";
+// The model holds only the three states.
+const char* StateName(int state) {
+    const char* name = PlayStateName(state);
+    return name ? name : "Stopped";
 }
 
 std::string Clock(int milliseconds) {
@@ -26,15 +27,15 @@ std::string ModeLine(const PlayerModel& m) {
 }
 
 std::string PlayLine(const PlayerModel& m) {
-    return Format("%s   track %d of %d   %s / %s", PlayStateName(m.PlayState()), m.TrackNumber(),
+    return Format("%s   track %d of %d   %s / %s", StateName(m.PlayState()), m.TrackNumber(),
                   m.TrackCount(), Clock(m.PositionMs()).c_str(), Clock(m.LengthMs()).c_str());
 }
 
 std::string SettingsLine(const PlayerModel& m) {
     const PlayerVersion& v = m.Version();
     return Format("volume %d%s   %s   %s   version %d.%d.%d", m.Volume(),
-                  m.Muted() ? " (muted)" : "", REPEAT_NAMES[m.RepeatIndex()],
-                  RANDOM_NAMES[m.RandomIndex()], v.major, v.minor, v.build);
+                  m.Muted() ? " (muted)" : "", kRepeatModeNames[m.RepeatIndex()],
+                  kRandomModeNames[m.RandomIndex()], v.major, v.minor, v.build);
 }
 
 } // namespace

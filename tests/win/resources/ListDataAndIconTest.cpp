@@ -1,6 +1,7 @@
 // The list-initialisation data byte for byte, and the two images of the icon.
 #include <gtest/gtest.h>
 #include <cstring>
+#include "PlayerFacts.h"
 #include "ProgramResources.h"
 #include "resource.h"
 
@@ -11,10 +12,15 @@ struct ListItem {
     const char* text;
 };
 
-const ListItem kListItems[] = {
-    {IDC_REPEAT, "No Repeat"}, {IDC_REPEAT, "Repeat This"}, {IDC_REPEAT, "Repeat All"},
-    {IDC_RANDOM, "No Random"}, {IDC_RANDOM, "Random"},      {IDC_RANDOM, "Program"},
-};
+// The lists show the names every program gives the modes, in the player's order.
+std::vector<ListItem> ExpectedListItems() {
+    std::vector<ListItem> items;
+    for (const char* name : PlayerFacts::kRepeatModeNames)
+        items.push_back({IDC_REPEAT, name});
+    for (const char* name : PlayerFacts::kRandomModeNames)
+        items.push_back({IDC_RANDOM, name});
+    return items;
+}
 
 void AppendLittleEndian(std::vector<uint8_t>& out, uint32_t value, int width) {
     for (int i = 0; i < width; ++i)
@@ -24,7 +30,7 @@ void AppendLittleEndian(std::vector<uint8_t>& out, uint32_t value, int width) {
 // {WORD list id, WORD 0x0403, DWORD length with NUL, text with NUL} per item, then a zero id.
 std::vector<uint8_t> ExpectedListData() {
     std::vector<uint8_t> out;
-    for (const ListItem& item : kListItems) {
+    for (const ListItem& item : ExpectedListItems()) {
         const uint32_t length = static_cast<uint32_t>(std::strlen(item.text) + 1);
         AppendLittleEndian(out, item.list, 2);
         AppendLittleEndian(out, 0x0403, 2);

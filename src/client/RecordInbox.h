@@ -1,7 +1,9 @@
-// The tool's own window for the player's WM_COPYDATA records: message-only, invisible, and
+// A client's own window for the player's WM_COPYDATA records: message-only, invisible, and
 // keeping a copy of the latest payload of each kind, because a payload lives only while its
-// message is handled.
+// message is handled. Each record is told to the link whose sends it answers.
 #pragma once
+
+#include "PlayerLink.h"
 
 #include <windows.h>
 
@@ -10,7 +12,7 @@
 
 class RecordInbox {
 public:
-    RecordInbox();
+    explicit RecordInbox(PlayerLink& link);
     ~RecordInbox();
     RecordInbox(const RecordInbox&) = delete;
     RecordInbox& operator=(const RecordInbox&) = delete;
@@ -23,6 +25,7 @@ public:
 private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+    PlayerLink& link_;
     HWND hwnd_ = nullptr;
     std::map<ULONG_PTR, std::string> payloads_;
 };

@@ -1,4 +1,4 @@
-#include "RecordPayload.h"
+#include "RecordBuilding.h"
 
 std::string TextPayload(const std::string& text) {
     return std::string(text.c_str(), text.size() + 1);

@@ -24,3 +24,9 @@ struct DriveItem {
 
 // One item per byte, in order. Out of memory throws CMemoryException*.
 std::vector<DriveItem> ReadDriveItems(const void* data, size_t size);
+
+// Whether a drive item's data names the player's current drive: equal in all 32 bits, so a
+// byte above 0x7F, read as negative, matches only the same negative answer.
+inline bool IsCurrentDrive(long itemData, long currentDriveAnswer) {
+    return (int)itemData == (int)currentDriveAnswer;
+}

@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "SimCommandLine.h"
 
 #include <windows.h>
 

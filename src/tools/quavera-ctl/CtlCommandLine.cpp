@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "CtlCommandLine.h"
 
 #include "QuaveraProtocol.h"
 

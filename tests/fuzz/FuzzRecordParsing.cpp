@@ -1,7 +1,7 @@
 // Runs every copy-data payload parser on arbitrary bytes and checks each result against the
 // bytes themselves.
 #include "FuzzInput.h"
-#include "RecordPayload.h"
+#include "RecordParsing.h"
 #include "XDoubleZeroString.h"
 
 #include <vector>

@@ -1,15 +1,14 @@
 #include "RecordInbox.h"
 
-#include "PlayerLink.h"
 #include "QuaveraProtocol.h"
 
 namespace {
 
-const char kClassName[] = "QuaveraCtlRecordInbox";
+const char kClassName[] = "QuaveraClientRecordInbox";
 
 } // namespace
 
-RecordInbox::RecordInbox() {
+RecordInbox::RecordInbox(PlayerLink& link) : link_(link) {
     WNDCLASSA wc{};
     wc.lpfnWndProc = Proc;
     wc.hInstance = GetModuleHandleA(nullptr);
@@ -33,7 +32,7 @@ LRESULT CALLBACK RecordInbox::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARA
     auto* inbox = (RecordInbox*)GetWindowLongPtrA(hwnd, GWLP_USERDATA);
     if (message != WM_COPYDATA || inbox == nullptr)
         return DefWindowProcA(hwnd, message, wParam, lParam);
-    PlayerLink::RecordArrived();
+    inbox->link_.RecordArrived();
     const auto* record = (const COPYDATASTRUCT*)lParam;
     if (record->dwData < CD_FILENAME || record->dwData > CD_DRIVES)
         return FALSE;

@@ -1,5 +1,5 @@
 #include "AllocationProbe.h"
-#include "RecordPayload.h"
+#include "RecordParsing.h"
 #include "XDoubleZeroString.h"
 
 #include <gtest/gtest.h>

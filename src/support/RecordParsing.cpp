@@ -1,4 +1,4 @@
-#include "RecordPayload.h"
+#include "RecordParsing.h"
 
 #include "MemoryException.h"
 #include "XDoubleZeroString.h"

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Runs every benchmark of a build tree, one after the other, in the tree's Wine prefix; each
+# prints its figures beside its goal. Run on a quiet machine: the figures are wall and
+# processor times.
+#   run-benchmarks.sh BUILD_DIR [CPU_SECONDS]
+# Needs a DISPLAY and WINEPREFIX (make bench gives both).
+set -uo pipefail
+
+build=$(cd "$1" && pwd)
+cpu_seconds=${2:-60}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+failed=0
+
+run() {
+  echo
+  echo "== $1 =="
+  shift
+  "$@" || { echo "(the benchmark failed: exit code $?)"; failed=1; }
+}
+
+echo "benchmarks of $build on $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+for bench in tick_bench refill_bench open_list_bench ctl_bench; do
+  run "$bench" timeout 600 wine "$build/bench/$bench.exe"
+done
+run "processor time" timeout 600 "$here/../bench/cpu-bench.sh" "$build" "$cpu_seconds"
+exit $failed
