@@ -65,8 +65,8 @@ TEST(CtlCommandLine, EachCommandBecomesItsMessage) {
         const ParsedCommandLine parsed = ParseCommandLine(Words(c.line));
         ASSERT_EQ(parsed.outcome, ParsedCommandLine::Run) << c.line << ": " << parsed.error;
         EXPECT_EQ(parsed.invocation.action, c.action) << c.line;
-        EXPECT_EQ(parsed.invocation.code, c.code) << c.line;
-        EXPECT_EQ(parsed.invocation.argument, c.argument) << c.line;
+        EXPECT_EQ(parsed.invocation.command.code, c.code) << c.line;
+        EXPECT_EQ(parsed.invocation.command.argument, c.argument) << c.line;
     }
 }
 
@@ -81,7 +81,7 @@ TEST(CtlCommandLine, MuteDefaultsToToggle) {
         const ParsedCommandLine parsed = ParseCommandLine(Words(c.first));
         ASSERT_EQ(parsed.outcome, ParsedCommandLine::Run) << c.first;
         EXPECT_EQ(parsed.invocation.action, CtlAction::Mute) << c.first;
-        EXPECT_EQ(parsed.invocation.mute, c.second) << c.first;
+        EXPECT_EQ(parsed.invocation.command.mute, c.second) << c.first;
     }
 }
 

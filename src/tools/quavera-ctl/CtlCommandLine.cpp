@@ -6,68 +6,16 @@
 
 namespace {
 
-struct PlainCommand {
-    const char* name;
-    int code;
-};
-
-// clang-format off
-const PlainCommand kPlainCommands[] = {
-    {"play-pause", PC_PLAY},   {"stop", PC_STOP},   {"next", PC_NEXT},
-    {"previous", PC_PREVIOUS}, {"ff", PC_FAST_FORWARD}, {"rewind", PC_REWIND},
-    {"open", PC_OPEN},         {"eject", PC_EJECT},  {"close", PC_CLOSE_PLAYER},
-    {"minimize-restore", PC_MINIMIZE_RESTORE},       {"tray-restore", PC_TRAY_RESTORE},
-};
-
-// The command's argument travels in 16 bits; a value the player cannot receive is refused.
-struct NumberCommand {
-    const char* name;
-    int code;
-    long minimum;
-    long maximum;
-};
-const NumberCommand kNumberCommands[] = {
-    {"play", PC_PLAY, 1, 65535},
-    {"seek", PC_SEEK, 0, 65535},
-    {"volume", PC_SET_VOLUME, 0, 100},
-};
-
-// The player takes the chosen word's position plus 1.
-struct ChoiceCommand {
-    const char* name;
-    int code;
-    const char* words[3];
-};
-const ChoiceCommand kChoiceCommands[] = {
-    {"repeat", PC_SET_REPEAT, {"off", "this", "all"}},
-    {"random", PC_SET_RANDOM, {"off", "on", "program"}},
-};
-
 struct QueryCommand {
     const char* name;
     CtlAction action;
 };
+// clang-format off
 const QueryCommand kQueryCommands[] = {
     {"tracks", CtlAction::Tracks}, {"drives", CtlAction::Drives},
     {"version", CtlAction::Version}, {"launch", CtlAction::Launch},
 };
 // clang-format on
-
-std::string Lowered(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-// Decimal digits with an optional minus sign; false for anything else or more than 9 digits.
-bool ReadInteger(const std::string& text, long& value) {
-    const size_t digits = text.size() - (text.rfind('-', 0) == 0 ? 1 : 0);
-    if (digits == 0 || digits > 9 ||
-        text.find_first_not_of("0123456789", text.size() - digits) != std::string::npos)
-        return false;
-    value = std::stol(text);
-    return true;
-}
 
 class Parser {
 public:
@@ -129,97 +77,31 @@ private:
         if (!HasNext())
             return Fail("no command given");
         const std::string name = Lowered(args_[at_++]);
-        Invocation& run = result_.invocation;
         if (name == "status")
             return ReadStatusOptions();
-        if (name == "mute")
-            return ReadMute();
-        if (name == "mode")
-            return ReadMode();
-        if (name == "drive")
-            return ReadDrive();
-        for (const PlainCommand& c : kPlainCommands)
-            if (name == c.name) {
-                run.action = CtlAction::Command;
-                run.code = c.code;
-                return true;
-            }
-        for (const NumberCommand& c : kNumberCommands)
-            if (name == c.name) {
-                long value = 0;
-                run.action = CtlAction::Command;
-                run.code = c.code;
-                if (!TakeNumber(name, c.minimum, c.maximum, value))
-                    return false;
-                run.argument = static_cast<int>(value);
-                return true;
-            }
-        for (const ChoiceCommand& c : kChoiceCommands)
-            if (name == c.name)
-                return ReadChoice(c);
+        ValueUse use = ValueUse::None;
+        if (FindNamedAction(name, use))
+            return ReadAction(name, use);
         for (const QueryCommand& c : kQueryCommands)
             if (name == c.name) {
-                run.action = c.action;
+                result_.invocation.action = c.action;
                 return true;
             }
         return Fail("unknown command '" + args_[at_ - 1] + "'");
     }
 
-    bool ReadChoice(const ChoiceCommand& command) {
-        std::string word;
-        if (!TakeValue(command.name, word))
+    bool ReadAction(const std::string& name, ValueUse use) {
+        std::string value;
+        const bool given = use == ValueUse::Required || (use == ValueUse::Optional && HasNext());
+        if (given && !TakeValue(name, value))
             return false;
-        for (int i = 0; i < 3; ++i)
-            if (Lowered(word) == command.words[i]) {
-                result_.invocation.action = CtlAction::Command;
-                result_.invocation.code = command.code;
-                result_.invocation.argument = i + 1;
-                return true;
-            }
-        return Fail(std::string(command.name) + ": '" + word + "' is not one of " +
-                    command.words[0] + ", " + command.words[1] + ", " + command.words[2]);
-    }
-
-    bool ReadMute() {
-        result_.invocation.action = CtlAction::Mute;
-        if (!HasNext())
-            return true;
-        const std::string word = Lowered(args_[at_++]);
-        if (word == "on")
-            result_.invocation.mute = MuteChange::On;
-        else if (word == "off")
-            result_.invocation.mute = MuteChange::Off;
-        else if (word != "toggle")
-            return Fail("mute: '" + args_[at_ - 1] + "' is not one of on, off, toggle");
-        return true;
-    }
-
-    bool ReadMode() {
-        std::string word;
-        if (!TakeValue("mode", word))
-            return false;
-        result_.invocation.action = CtlAction::SetMode;
-        if (Lowered(word) == "file")
-            result_.invocation.argument = PM_FILE;
-        else if (Lowered(word) == "disc")
-            result_.invocation.argument = PM_DISC;
-        else
-            return Fail("mode: '" + word + "' is not one of file, disc");
-        return true;
-    }
-
-    // One letter, either case, with or without the colon the drive list shows.
-    bool ReadDrive() {
-        std::string word;
-        if (!TakeValue("drive", word))
-            return false;
-        const char letter = word.empty() ? '\0' : static_cast<char>(std::toupper(word[0]));
-        const bool withColon = word.size() == 2 && word[1] == ':';
-        if (letter < 'A' || letter > 'Z' || (word.size() != 1 && !withColon))
-            return Fail("drive: '" + word + "' is not a drive letter A..Z");
-        result_.invocation.action = CtlAction::Command;
-        result_.invocation.code = PC_SELECT_DRIVE;
-        result_.invocation.argument = letter;
+        Invocation& run = result_.invocation;
+        std::string error;
+        if (!MakeNamedAction(name, given ? &value : nullptr, run.command, error))
+            return Fail(error);
+        run.action = run.command.kind == ActionKind::Mute      ? CtlAction::Mute
+                     : run.command.kind == ActionKind::SetMode ? CtlAction::SetMode
+                                                               : CtlAction::Command;
         return true;
     }
 

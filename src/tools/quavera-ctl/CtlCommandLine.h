@@ -1,6 +1,7 @@
 // What the user asked for on the command line, checked in full before any player is looked up.
 #pragma once
 
+#include "NamedActions.h"
 #include "StatusText.h"
 
 #include <string>
@@ -17,8 +18,6 @@ enum class CtlAction {
     Launch,  // start the player's program
 };
 
-enum class MuteChange { Toggle, On, Off };
-
 struct StatusRequest {
     StatusStyleChoice style;
     bool follow = false;
@@ -28,9 +27,7 @@ struct StatusRequest {
 struct Invocation {
     unsigned timeoutMs = 0; // 0: the player link's own bound
     CtlAction action = CtlAction::Status;
-    int code = 0;     // the PC_ code of a Command
-    int argument = 0; // its argument; the PM_ value of a SetMode
-    MuteChange mute = MuteChange::Toggle;
+    PlayerAction command; // for Command, SetMode and Mute
     StatusRequest status;
 };
 

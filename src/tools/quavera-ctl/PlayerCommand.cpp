@@ -1,5 +1,6 @@
 #include "PlayerCommand.h"
 
+#include "ActionSending.h"
 #include "ExitReports.h"
 #include "StatusFields.h"
 #include "StatusReading.h"
@@ -7,16 +8,6 @@
 #include "TextOutput.h"
 
 namespace {
-
-// The player only toggles; on and off read the state first and toggle only when it differs.
-void ChangeMute(PlayerSession& session, MuteChange change) {
-    if (change != MuteChange::Toggle) {
-        const bool muted = session.Ask(PQ_MUTE) != 0;
-        if (muted == (change == MuteChange::On))
-            return;
-    }
-    session.Command(PC_MUTE, 0);
-}
 
 std::string TrackLines(PlayerSession& session) {
     std::string text;
@@ -43,13 +34,9 @@ std::string VersionLine(PlayerSession& session) {
 std::string Carry(PlayerSession& session, const Invocation& invocation) {
     switch (invocation.action) {
     case CtlAction::Command:
-        session.Command((WORD)invocation.code, invocation.argument);
-        return "";
     case CtlAction::SetMode:
-        session.SetMode((WPARAM)invocation.argument);
-        return "";
     case CtlAction::Mute:
-        ChangeMute(session, invocation.mute);
+        SendAction(session, invocation.command);
         return "";
     case CtlAction::Tracks:
         return TrackLines(session);

@@ -1,0 +1,57 @@
+// The player's actions by name as any client takes them from its user: the value each takes,
+// and the mistakes refused before anything could be sent.
+#include "NamedActions.h"
+#include "QuaveraProtocol.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ActionCase {
+    const char* name;
+    const char* value; // null: none given
+    bool made;
+    int code;
+    int argument;
+    const char* error;
+};
+
+TEST(NamedActions, ValuesAreTakenOnlyWhereTheActionHasOne) {
+    const ActionCase cases[] = {
+        {"next", nullptr, true, PC_NEXT, 0, ""},
+        {"next", "3", false, 0, 0, "next takes no value"},
+        {"volume", nullptr, false, 0, 0, "volume needs a value"},
+        {"volume", "40", true, PC_SET_VOLUME, 40, ""},
+        {"volume", "101", false, 0, 0, "volume: 101 is outside 0..100"},
+        {"seek", "9.5", false, 0, 0, "seek: '9.5' is not a whole number"},
+        {"repeat", "All", true, PC_SET_REPEAT, 3, ""},
+        {"drive", "e:", true, PC_SELECT_DRIVE, 'E', ""},
+        {"mode", "disc", true, 0, PM_DISC, ""},
+        {"shuffle", nullptr, false, 0, 0, "unknown command 'shuffle'"},
+    };
+    for (const ActionCase& c : cases) {
+        PlayerAction action;
+        std::string error;
+        const std::string value = c.value ? c.value : "";
+        EXPECT_EQ(MakeNamedAction(c.name, c.value ? &value : nullptr, action, error), c.made)
+            << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+        if (c.made) {
+            EXPECT_EQ(action.code, c.code) << c.name;
+            EXPECT_EQ(action.argument, c.argument) << c.name;
+        }
+    }
+}
+
+TEST(NamedActions, MuteWithoutAValueToggles) {
+    PlayerAction action;
+    std::string error;
+    ASSERT_TRUE(MakeNamedAction("mute", nullptr, action, error));
+    EXPECT_EQ(action.kind, ActionKind::Mute);
+    EXPECT_EQ(action.mute, MuteChange::Toggle);
+    const std::string on = "ON";
+    ASSERT_TRUE(MakeNamedAction("mute", &on, action, error));
+    EXPECT_EQ(action.mute, MuteChange::On);
+}
+
+} // namespace
