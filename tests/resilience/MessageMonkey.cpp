@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "QuaveraProtocol.h"
+#include "Clock.h"
 #include "Waiting.h"
 #include "resource.h"
 
@@ -99,7 +100,7 @@ void MessageMonkey::Grant(long count) {
 bool MessageMonkey::Drain(DWORD stallMs) {
     for (;;) {
         const long before = m_done;
-        if (WaitUntil(stallMs, [&] { return m_done >= m_granted; }))
+        if (WaitUntil([&] { return m_done >= m_granted; }, stallMs))
             return true;
         if (m_done == before)
             return false;

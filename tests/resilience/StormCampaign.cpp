@@ -9,6 +9,7 @@
 #include "QuaveraProtocol.h"
 #include "Rig.h"
 #include "SimTestMessages.h"
+#include "Clock.h"
 #include "Waiting.h"
 #include "resource.h"
 
@@ -51,7 +52,7 @@ std::string RecordsNotTaken(Rig& rig, long round) {
         {"track list", CD_TRACKLIST, std::string("a\0b\0c\0d\0e\0f\0g\0\0", 16), IDC_TRACKS, "7"},
         {"drives", CD_DRIVES, "CDE", IDC_DRIVES, "3"},
     };
-    rig.player.Hang(kHangMs);
+    rig.player.PostHang(kHangMs);
     Sleep(100);
     std::string missing;
     for (const FieldRecord& record : records) {
@@ -71,8 +72,8 @@ bool NextSendsACommand(Rig& rig) {
     HWND next = GetDlgItem(rig.view.Dialog(), IDC_NEXT);
     DWORD_PTR result = 0;
     SendMessageTimeoutA(next, BM_CLICK, 0, 0, SMTO_NORMAL, kCommandTimeoutMs, &result);
-    return WaitUntil(kCommandTimeoutMs,
-                     [&] { return rig.player.State(SIM_STATE_COMMAND_COUNT) > before; });
+    return WaitUntil([&] { return rig.player.State(SIM_STATE_COMMAND_COUNT) > before; },
+                     kCommandTimeoutMs);
 }
 
 // An empty text when the panel came through the round, otherwise what it failed.

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <cstdio>
 
+#include "PlayerFacts.h"
 #include "QuaveraProtocol.h"
 #include "resource.h"
 
@@ -144,14 +145,9 @@ LRESULT CALLBACK ControlWriteRecorder::Proc(HWND hwnd, UINT message, WPARAM wPar
     return CallWindowProcA(previous, hwnd, message, wParam, lParam);
 }
 
-std::vector<RecordedMessage> OneTickQueries(WPARAM own) {
-    return {
-        {WM_PLAYER_QUERY, own, PQ_SEND_FILENAME}, {WM_PLAYER_QUERY, own, PQ_SEND_TITLE},
-        {WM_PLAYER_QUERY, own, PQ_SEND_ARTIST},   {WM_PLAYER_QUERY, own, PQ_TRACK_NUMBER},
-        {WM_PLAYER_QUERY, own, PQ_TRACK_COUNT},   {WM_PLAYER_QUERY, own, PQ_VOLUME},
-        {WM_PLAYER_QUERY, own, PQ_MUTE},          {WM_PLAYER_QUERY, own, PQ_LENGTH},
-        {WM_PLAYER_QUERY, own, PQ_POSITION},      {WM_PLAYER_QUERY, own, PQ_PLAY_STATE},
-        {WM_PLAYER_QUERY, 0, PQ_REPEAT_MODE},     {WM_PLAYER_QUERY, 0, PQ_RANDOM_MODE},
-        {WM_PLAYER_QUERY, own, PQ_SEND_LISTKEY},
-    };
+MessageSequence OneTickQueries(WPARAM own) {
+    MessageSequence queries;
+    for (const PlayerFacts::RefreshQuery& q : PlayerFacts::kRefreshQueries)
+        queries.push_back({WM_PLAYER_QUERY, q.carriesReplyWindow ? own : 0, q.code});
+    return queries;
 }

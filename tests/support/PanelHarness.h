@@ -40,8 +40,9 @@ private:
     CQuaveraControlDlg m_dialog;
 };
 
-// The 13 queries of one tick with a player, in order; `own` is the panel's window.
-std::vector<RecordedMessage> OneTickQueries(WPARAM own);
+// The queries of one tick with a player, in order (PlayerFacts::kRefreshQueries); `own` is the
+// panel's window, which the queries that ask for a record carry.
+MessageSequence OneTickQueries(WPARAM own);
 
 // A panel that found a scripted player at its start; the player's log starts empty after it.
 class PanelWithPlayer : public ::testing::Test {
