@@ -1,11 +1,18 @@
 #include "MessageRecorder.h"
 
+#include <utility>
+
 namespace {
 const char* const kRecorderProperty = "QuaveraControl.test.MessageRecorder";
 }
 
 MessageRecorder::MessageRecorder(HWND window, UINT first, UINT last)
-    : m_window(window), m_first(first), m_last(last) {
+    : MessageRecorder(window,
+                      [first, last](UINT message) { return message >= first && message <= last; }) {
+}
+
+MessageRecorder::MessageRecorder(HWND window, Keep keep, Observer observer)
+    : m_window(window), m_keep(std::move(keep)), m_observer(std::move(observer)) {
     ::SetPropA(window, kRecorderProperty, this);
     m_previous = (WNDPROC)::SetWindowLongPtrA(window, GWLP_WNDPROC, (LONG_PTR)&Record);
 }
@@ -25,7 +32,10 @@ MessageSequence MessageRecorder::Take() {
 
 LRESULT CALLBACK MessageRecorder::Record(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* self = static_cast<MessageRecorder*>(::GetPropA(hwnd, kRecorderProperty));
-    if (message >= self->m_first && message <= self->m_last)
+    if (self->m_keep(message)) {
         self->m_messages.push_back({message, wParam, lParam});
+        if (self->m_observer)
+            self->m_observer(hwnd, self->m_messages.back());
+    }
     return ::CallWindowProcA(self->m_previous, hwnd, message, wParam, lParam);
 }
