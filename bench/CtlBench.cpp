@@ -4,7 +4,7 @@
 // costs any client of the player).
 #include <windows.h>
 
-#include "SiblingPath.h"
+#include "ProgramPath.h"
 
 #include <cstdio>
 #include <string>
@@ -57,12 +57,11 @@ bool StartPlayer(const std::string& program, PROCESS_INFORMATION& process) {
 } // namespace
 
 int main() {
-    const std::string bin = SiblingPath("..\\bin\\");
-    const std::string ctl = "\"" + bin + "quavera-ctl.exe\" status";
-    const std::string bare = "\"" + SiblingPath("bare_console.exe") + "\"";
-    const std::string window = "\"" + SiblingPath("bare_window.exe") + "\"";
+    const std::string ctl = "\"" + ProgramPath("quavera-ctl.exe") + "\" status";
+    const std::string bare = "\"" + ProgramPath("bare_console.exe") + "\"";
+    const std::string window = "\"" + ProgramPath("bare_window.exe") + "\"";
     PROCESS_INFORMATION player{};
-    if (!StartPlayer(bin + "quavera-sim.exe", player)) {
+    if (!StartPlayer(ProgramPath("quavera-sim.exe"), player)) {
         fprintf(stderr, "the simulated player did not start\n");
         return 1;
     }

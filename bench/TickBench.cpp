@@ -3,7 +3,7 @@
 // processes, received by a bare window that does nothing with them.
 #include <windows.h>
 
-#include "SiblingPath.h"
+#include "ProgramPath.h"
 
 #include <cstdio>
 #include <string>
@@ -16,7 +16,7 @@
 namespace {
 
 HWND StartPlayer(PROCESS_INFORMATION& process) {
-    std::string program = SiblingPath("bench_player.exe");
+    std::string program = ProgramPath("bench_player.exe");
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     if (!CreateProcessA(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr,

@@ -2,11 +2,11 @@
 // the player, what status prints, following and the now-playing file, and the failures.
 #include "CtlRunner.h"
 #include "FlatJson.h"
-#include "Polling.h"
+#include "Waiting.h"
 #include "QuaveraProtocol.h"
 #include "SimDriver.h"
 #include "SimTestMessages.h"
-#include "TestBinaries.h"
+#include "ProgramPath.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -126,7 +126,7 @@ TEST_F(CtlTest, EachCommandChangesThePlayer) {
 
     const CtlResult close = RunPatiently(L"close");
     EXPECT_EQ(close.exitCode, 0u) << close.err;
-    EXPECT_TRUE(sim_.Process().WaitForExit(E2E_WAIT_MS));
+    EXPECT_TRUE(sim_.Process().WaitForExit(kWaitMs));
 }
 
 TEST_F(CtlTest, StatusPrintsEveryFieldInEachForm) {
@@ -340,7 +340,7 @@ TEST_F(CtlTest, LaunchStartsThePlayerThroughTheShell) {
 
     const std::wstring folder = TestFilePath(L"ctl_launch");
     CreateDirectoryW(folder.c_str(), nullptr);
-    ASSERT_TRUE(CopyFileW(BinaryPath(L"quavera-sim.exe").c_str(),
+    ASSERT_TRUE(CopyFileW(ProgramPath(L"quavera-sim.exe").c_str(),
                           (folder + L"\\quavera.exe").c_str(), FALSE));
     wchar_t path[32767];
     const DWORD length = GetEnvironmentVariableW(L"PATH", path, 32767);
@@ -359,7 +359,7 @@ TEST_F(CtlTest, LaunchStartsThePlayerThroughTheShell) {
     GetWindowThreadProcessId(player, &id);
     if (HANDLE started = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
         TerminateProcess(started, 1);
-        WaitForSingleObject(started, E2E_WAIT_MS);
+        WaitForSingleObject(started, kWaitMs);
         CloseHandle(started);
     }
 }

@@ -2,11 +2,11 @@
 // player, each control drives it, and the panel copes with the player ending,
 // restarting, being started from the panel and being too old.
 #include "PanelDriver.h"
-#include "Polling.h"
+#include "Waiting.h"
 #include "QuaveraProtocol.h"
 #include "SimDriver.h"
 #include "SimTestMessages.h"
-#include "TestBinaries.h"
+#include "ProgramPath.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>
@@ -183,7 +183,7 @@ TEST_F(PanelEndToEndTest, DriveListAndCloseButtonDriveThePlayer) {
     panel_.Choose(IDC_DRIVES, 2);
     EXPECT_TRUE(SimHolds(SIM_STATE_CURRENT_DRIVE, 'E'));
     panel_.Click(IDC_CLOSE_PLAYER);
-    EXPECT_TRUE(sim_.Process().WaitForExit(E2E_WAIT_MS)) << "Close Quavera ends the player";
+    EXPECT_TRUE(sim_.Process().WaitForExit(kWaitMs)) << "Close Quavera ends the player";
 }
 
 TEST_F(PanelEndToEndTest, KeepsLastValuesWhilePlayerIsGoneAndFollowsARestart) {
@@ -246,7 +246,7 @@ TEST(PanelRunPlayerTest, RunQuaveraStartsThePlayerTheShellFinds) {
     std::string launchName = PLAYER_LAUNCH_NAME;
     std::wstring installed =
         std::wstring(windows) + L"\\" + std::wstring(launchName.begin(), launchName.end());
-    ASSERT_TRUE(CopyFileW(BinaryPath(L"quavera-sim.exe").c_str(), installed.c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW(ProgramPath(L"quavera-sim.exe").c_str(), installed.c_str(), FALSE));
     ASSERT_EQ(FindWindowA(PLAYER_WINDOW_CLASS, PLAYER_WINDOW_TITLE), nullptr);
 
     PanelDriver panel;

@@ -1,11 +1,11 @@
 // quavera-sim as a separate process, checked from a client's side: answers,
 // records sent inside the prompting query, commands, modes and bad input.
-#include "Polling.h"
+#include "Waiting.h"
 #include "QuaveraProtocol.h"
 #include "RecordCatcher.h"
 #include "SimDriver.h"
 #include "SimTestMessages.h"
-#include "TestBinaries.h"
+#include "ProgramPath.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -295,7 +295,7 @@ TEST_F(SimProtocolTest, WindowCommandsActOnTheMainWindow) {
 TEST_F(SimProtocolTest, CloseCommandEndsThePlayer) {
     DWORD id = sim_.Process().Id();
     ASSERT_TRUE(sim_.Close());
-    EXPECT_EQ(SimDriver::FindRemoteWindow(id), nullptr);
+    EXPECT_EQ(FindProcessWindow(PLAYER_WINDOW_CLASS, PLAYER_WINDOW_TITLE, id), nullptr);
 }
 
 TEST_F(SimStartOptionsTest, VersionOptionChangesTheAnswers) {

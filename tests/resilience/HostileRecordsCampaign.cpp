@@ -8,7 +8,7 @@
 #include "QuaveraProtocol.h"
 #include "Rig.h"
 #include "SimTestMessages.h"
-#include "Waiting.h"
+#include "Clock.h"
 
 namespace {
 

@@ -6,16 +6,16 @@
 #include <cstdio>
 #include <vector>
 
+#include "QuaveraControlDlg.h"
 #include "QuaveraProtocol.h"
+#include "Clock.h"
 #include "Waiting.h"
 #include "resource.h"
 
 namespace {
 
 constexpr DWORD kSendTimeoutMs = 1000;
-constexpr UINT kRefreshTimerId = 500; // the panel's refresh timer
 constexpr WORD kFirstControlId = 1000, kLastControlId = 1028;
-constexpr WORD kHelpCommand = 0xE146;
 constexpr size_t kLongestText = 300, kLongestPayload = 600;
 const char* const kForeignClass = "QcMonkeyForeign";
 
@@ -99,7 +99,7 @@ void MessageMonkey::Grant(long count) {
 bool MessageMonkey::Drain(DWORD stallMs) {
     for (;;) {
         const long before = m_done;
-        if (WaitUntil(stallMs, [&] { return m_done >= m_granted; }))
+        if (WaitUntil([&] { return m_done >= m_granted; }, stallMs))
             return true;
         if (m_done == before)
             return false;
@@ -192,7 +192,7 @@ bool MessageMonkey::SendOne(HWND dialog) {
     m_figures.sent += way == 's';
     m_figures.posted += way == 'p';
     m_figures.notified += way == 'n';
-    m_figures.refreshTimer += m.message == WM_TIMER && m.wParam == kRefreshTimerId;
+    m_figures.refreshTimer += m.message == WM_TIMER && m.wParam == REFRESH_TIMER_ID;
     m_figures.records += m.message == WM_COPYDATA;
     m_log.push_back({atMs, NowMs() - atMs, m.message, m.wParam, target, way});
     return true;
@@ -205,7 +205,7 @@ MessageMonkey::Message MessageMonkey::Pick(HWND dialog, HWND control) {
     if (roll < 35)
         return Scroll(dialog, control);
     if (roll < 47) {
-        const UINT_PTR id = m_random.Percent(50) ? kRefreshTimerId : (UINT_PTR)AnyNumber();
+        const UINT_PTR id = m_random.Percent(50) ? REFRESH_TIMER_ID : (UINT_PTR)AnyNumber();
         return {dialog, WM_TIMER, id, 0, false};
     }
     if (roll < 55)
@@ -220,7 +220,7 @@ MessageMonkey::Message MessageMonkey::Command(HWND dialog) {
     do {
         const uint64_t kind = m_random.Between(0, 9);
         id = kind < 7   ? (WORD)m_random.Between(kFirstControlId, kLastControlId)
-             : kind < 8 ? kHelpCommand
+             : kind < 8 ? ID_HELP
                         : (WORD)m_random.Next();
     } while (id == IDOK || id == IDCANCEL);
     const uint64_t kind = m_random.Between(0, 9);

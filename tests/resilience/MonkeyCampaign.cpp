@@ -17,7 +17,7 @@
 #include "Random.h"
 #include "Rig.h"
 #include "UserMonkey.h"
-#include "Waiting.h"
+#include "Clock.h"
 
 namespace {
 
@@ -147,7 +147,7 @@ void PrintAround(const char* what, double sentAtMs, double waitedMs,
 // The player (started again if the panel's "Close Quavera" ended it last) changes its list
 // and track; the panel must show both within about a tick.
 bool Mirrors(Rig& rig, double& followMs) {
-    if (!rig.sim.Running() && !rig.StartSim())
+    if (!rig.player.Running() && !rig.StartSim())
         return false;
     rig.player.SetMode(PM_FILE);
     rig.player.Command(PC_OPEN);

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "Waiting.h"
+#include "Clock.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Clock.h"
 #include "Waiting.h"
 
 namespace {
@@ -50,9 +51,9 @@ double PanelView::QueuedRoundTripMs(DWORD timeoutMs) {
     const double start = NowMs();
     if (!PostMessageA(m_dialog, DM_SETDEFID, m_token, 0))
         return -1;
-    const bool handled = WaitUntil(
-        timeoutMs, [&] { return LOWORD(Send(m_dialog, DM_GETDEFID, 0, 0, timeoutMs)) == m_token; },
-        1);
+    const bool handled =
+        WaitUntil([&] { return LOWORD(Send(m_dialog, DM_GETDEFID, 0, 0, timeoutMs)) == m_token; },
+                  timeoutMs, 1);
     return handled ? NowMs() - start : -1;
 }
 

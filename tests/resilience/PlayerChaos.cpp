@@ -2,7 +2,7 @@
 
 #include "QuaveraProtocol.h"
 #include "SimTestMessages.h"
-#include "Waiting.h"
+#include "Clock.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ constexpr unsigned kHangPerMille = 15;
 
 bool PlayerChaos::Step() {
     ReadUnknownMessages();
-    if (!m_rig.sim.Running()) {
+    if (!m_rig.player.Running()) {
         ++m_closedByPanel;
         return Restart();
     }
@@ -26,7 +26,7 @@ bool PlayerChaos::Step() {
     }
     if (roll < kRestartPerMille + kHangPerMille && !Hanging()) {
         const DWORD hangMs = (DWORD)m_random.Between(1, kLongestHangMs);
-        m_rig.player.Hang(hangMs);
+        m_rig.player.PostHang(hangMs);
         m_hangEndMs = NowMs() + hangMs;
         ++m_hangs;
     }
@@ -39,10 +39,10 @@ bool PlayerChaos::Hanging() const {
 
 // Read only while the player answers, so the monkeys are not held up by a hang.
 void PlayerChaos::ReadUnknownMessages() {
-    if (Hanging() || !m_rig.sim.Running())
+    if (Hanging() || !m_rig.player.Running())
         return;
     const long count = m_rig.player.State(SIM_STATE_UNKNOWN_COUNT);
-    if (count != SIM_STATE_UNKNOWN)
+    if (count != SIM_NO_ANSWER)
         m_unknownNow = count;
 }
 

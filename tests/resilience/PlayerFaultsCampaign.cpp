@@ -11,6 +11,7 @@
 #include "RecordFlood.h"
 #include "Rig.h"
 #include "SimTestMessages.h"
+#include "Clock.h"
 #include "Waiting.h"
 
 namespace {
@@ -33,8 +34,8 @@ struct FaultFigures {
 // Kills the player the moment a new query reaches it, which is inside one of the panel's ticks.
 bool KillInsideTick(Rig& rig) {
     const long before = rig.player.State(SIM_STATE_QUERY_COUNT);
-    const bool aimed = WaitUntil(
-        2000, [&] { return rig.player.State(SIM_STATE_QUERY_COUNT) != before; }, 0);
+    const bool aimed =
+        WaitUntil([&] { return rig.player.State(SIM_STATE_QUERY_COUNT) != before; }, 2000, 0);
     rig.KillSim();
     return aimed;
 }
@@ -76,7 +77,7 @@ bool RestartOnce(Rig& rig, Random& random, long index, FaultFigures& figures) {
 // sends the panel records meanwhile.
 bool HangOnce(Rig& rig, const CampaignOptions& options, long index, FaultFigures& figures) {
     rig.player.Command(PC_PLAY, 1);
-    rig.player.Hang((DWORD)options.hangMs);
+    rig.player.PostHang((DWORD)options.hangMs);
     ++figures.hangs;
     std::unique_ptr<RecordFlood> flood;
     if (index % 2)

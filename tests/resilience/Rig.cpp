@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "AnsiText.h"
+#include "PlayerFacts.h"
 #include "QuaveraProtocol.h"
 #include "SimTestMessages.h"
 #include "Waiting.h"
@@ -14,17 +16,10 @@ namespace {
 constexpr DWORD kStartTimeoutMs = 30000;
 const char* const kDialogClass = "#32770";
 
-const char* PlayStateText(long state) {
-    switch (state) {
-    case PS_STOPPED:
-        return "Stopped";
-    case PS_PLAYING:
-        return "Playing";
-    case PS_PAUSED:
-        return "Paused";
-    default:
-        return "?";
-    }
+// What the panel shows for a play state; "?" for an answer it has no name for.
+std::string PlayStateText(long state) {
+    const char* name = PlayerFacts::PlayStateName(state);
+    return name ? name : "?";
 }
 
 void Compare(std::string& differences, const char* field, const std::string& shown,
@@ -53,23 +48,17 @@ bool Rig::StartPanel() {
 }
 
 bool Rig::StartSim() {
-    if (!sim.Start("quavera-sim.exe", m_simArguments)) {
-        fprintf(stderr, "quavera-sim.exe does not start\n");
-        return false;
-    }
-    HWND window =
-        WaitForProcessWindow(PLAYER_WINDOW_CLASS, PLAYER_WINDOW_TITLE, sim.Id(), kStartTimeoutMs);
-    player.Attach(window);
-    if (!window)
-        fprintf(stderr, "the simulated player's window does not appear\n");
-    return window != nullptr;
+    const bool started = player.Start(Widened(m_simArguments), kStartTimeoutMs);
+    if (!started)
+        fprintf(stderr, "quavera-sim.exe does not start or shows no window\n");
+    return started;
 }
 
 bool Rig::PanelAlive() const {
     return panel.Running() && IsWindow(view.Dialog()) && view.SentRoundTripMs(5000) >= 0;
 }
 
-std::string Rig::Differences() const {
+std::string Rig::Differences() {
     std::string differences;
     Compare(differences, "title", view.Text(IDC_TITLE), player.Text(PQ_SEND_TITLE, CD_TITLE));
     Compare(differences, "artist", view.Text(IDC_ARTIST), player.Text(PQ_SEND_ARTIST, CD_ARTIST));
@@ -85,13 +74,15 @@ std::string Rig::Differences() const {
 }
 
 bool Rig::WaitForMirror(DWORD timeoutMs) {
-    return WaitUntil(timeoutMs, [&] {
-        m_lastDifferences = Differences();
-        return m_lastDifferences.empty();
-    });
+    return WaitUntil(
+        [&] {
+            m_lastDifferences = Differences();
+            return m_lastDifferences.empty();
+        },
+        timeoutMs);
 }
 
 bool Rig::WaitForTimeToAdvance(DWORD timeoutMs) {
     const std::string before = view.Text(IDC_TIME);
-    return WaitUntil(timeoutMs, [&] { return view.Text(IDC_TIME) != before; });
+    return WaitUntil([&] { return view.Text(IDC_TIME) != before; }, timeoutMs);
 }

@@ -15,20 +15,19 @@ public:
     bool StartSim();
     // Starts a panel, also a new one after the last was closed.
     bool StartPanel();
-    void KillSim() { sim.Kill(); }
+    void KillSim() { player.Kill(); }
     bool PanelAlive() const;
 
     // The fields where the panel differs from the player; empty when it mirrors it.
-    std::string Differences() const;
+    std::string Differences();
     // Waits until the panel mirrors the player; the last differences are kept for the report.
     bool WaitForMirror(DWORD timeoutMs);
     const std::string& LastDifferences() const { return m_lastDifferences; }
     // Waits until the panel's time text changes, as it does while the player plays.
     bool WaitForTimeToAdvance(DWORD timeoutMs);
 
-    ChildProcess sim;
-    ChildProcess panel;
     SimDriver player;
+    ChildProcess panel;
     PanelView view;
 
 private:
@@ -37,5 +36,3 @@ private:
 };
 
 extern const char* const kPanelTitle;
-// The panel's refresh timer, which its ticks arrive on.
-constexpr UINT_PTR kPanelTickTimerId = 500;

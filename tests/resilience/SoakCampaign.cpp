@@ -10,7 +10,6 @@
 #include "Random.h"
 #include "Rig.h"
 #include "SimTestMessages.h"
-#include "Waiting.h"
 
 namespace {
 

@@ -7,8 +7,10 @@
 #include "Campaigns.h"
 #include "MessageStorm.h"
 #include "QuaveraProtocol.h"
+#include "QuaveraControlDlg.h"
 #include "Rig.h"
 #include "SimTestMessages.h"
+#include "Clock.h"
 #include "Waiting.h"
 #include "resource.h"
 
@@ -51,7 +53,7 @@ std::string RecordsNotTaken(Rig& rig, long round) {
         {"track list", CD_TRACKLIST, std::string("a\0b\0c\0d\0e\0f\0g\0\0", 16), IDC_TRACKS, "7"},
         {"drives", CD_DRIVES, "CDE", IDC_DRIVES, "3"},
     };
-    rig.player.Hang(kHangMs);
+    rig.player.PostHang(kHangMs);
     Sleep(100);
     std::string missing;
     for (const FieldRecord& record : records) {
@@ -71,8 +73,8 @@ bool NextSendsACommand(Rig& rig) {
     HWND next = GetDlgItem(rig.view.Dialog(), IDC_NEXT);
     DWORD_PTR result = 0;
     SendMessageTimeoutA(next, BM_CLICK, 0, 0, SMTO_NORMAL, kCommandTimeoutMs, &result);
-    return WaitUntil(kCommandTimeoutMs,
-                     [&] { return rig.player.State(SIM_STATE_COMMAND_COUNT) > before; });
+    return WaitUntil([&] { return rig.player.State(SIM_STATE_COMMAND_COUNT) > before; },
+                     kCommandTimeoutMs);
 }
 
 // An empty text when the panel came through the round, otherwise what it failed.
@@ -107,7 +109,7 @@ int RunMessageStorm(const CampaignOptions& options) {
     rig.player.Command(PC_PLAY);
     for (long round = 0; round < options.rounds; ++round) {
         const uint64_t seed = options.seed + (uint64_t)round;
-        MessageStorm storm(seed, rig.view.Dialog(), kPanelTickTimerId);
+        MessageStorm storm(seed, rig.view.Dialog(), REFRESH_TIMER_ID);
         storm.Send(options.messages);
         printf("round %ld (seed %llu): %s\n", round, (unsigned long long)seed,
                storm.Describe().c_str());

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ProcessInspection.h"
-#include "TestBinaries.h"
+#include "ProgramPath.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ std::vector<std::string> Attributes(const std::string& xml, const std::string& n
 
 class EmbeddedManifest : public ::testing::TestWithParam<const wchar_t*> {
 protected:
-    std::string manifest = ::EmbeddedManifest(BinaryPath(GetParam()));
+    std::string manifest = ::EmbeddedManifest(ProgramPath(GetParam()));
 };
 
 TEST_P(EmbeddedManifest, CarriesTheVersionOfTheVersionResource) {
@@ -58,7 +58,7 @@ TEST_P(EmbeddedManifest, CarriesTheVersionOfTheVersionResource) {
     ASSERT_EQ(names.size(), 2u);
     ASSERT_EQ(versions.size(), 2u);
     EXPECT_EQ(names[0], "Quavera.QuaveraControl");
-    EXPECT_EQ(versions[0], FileVersion(BinaryPath(L"QuaveraControl.exe")));
+    EXPECT_EQ(versions[0], FileVersion(ProgramPath(L"QuaveraControl.exe")));
 }
 
 TEST_P(EmbeddedManifest, AsksForCommonControls6PerMonitorV2AndTheCallersRights) {

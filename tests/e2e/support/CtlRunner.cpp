@@ -1,6 +1,6 @@
 #include "CtlRunner.h"
 
-#include "TestBinaries.h"
+#include "ProgramPath.h"
 #include "TestFiles.h"
 
 #include <chrono>
@@ -23,9 +23,10 @@ bool StartRedirected(ChildProcess& process, const std::wstring& arguments,
                      const std::wstring& outPath, const std::wstring& errPath) {
     HANDLE out = CreateInheritableFile(outPath);
     HANDLE err = CreateInheritableFile(errPath);
-    const bool started = out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE &&
-                         process.StartWithOutput(
-                             L"\"" + BinaryPath(L"quavera-ctl.exe") + L"\" " + arguments, out, err);
+    const bool started =
+        out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE &&
+        process.StartWithOutput(L"\"" + ProgramPath(L"quavera-ctl.exe") + L"\" " + arguments, out,
+                                err);
     CloseHandle(out);
     CloseHandle(err);
     return started;

@@ -1,7 +1,7 @@
 #include "PanelDriver.h"
 
-#include "Polling.h"
-#include "TestBinaries.h"
+#include "Waiting.h"
+#include "ProgramPath.h"
 #include "resource.h"
 
 #include <commctrl.h>
@@ -44,7 +44,7 @@ std::string Narrow(const wchar_t* text) {
 
 bool PanelDriver::Start() {
     dialog_ = nullptr;
-    if (!process_.Start(L"\"" + BinaryPath(L"QuaveraControl.exe") + L"\""))
+    if (!process_.Start(L"QuaveraControl.exe", L""))
         return false;
     return WaitUntil([&] {
         dialog_ = OwnWindowTitled(PANEL_TITLE);
@@ -54,7 +54,7 @@ bool PanelDriver::Start() {
 
 bool PanelDriver::Close() {
     PostMessageA(dialog_, WM_CLOSE, 0, 0);
-    return process_.WaitForExit(E2E_WAIT_MS);
+    return process_.WaitForExit(kWaitMs);
 }
 
 HWND PanelDriver::OwnWindowTitled(const char* title) const {

@@ -18,10 +18,7 @@ RecordedMessage Command(WORD code, WORD argument) {
 }
 
 void ExpectReceived(PanelFixture& f, const std::vector<RecordedMessage>& expected) {
-    const std::vector<RecordedMessage> received = f.Player().Messages();
-    EXPECT_EQ(received, expected) << "expected:\n"
-                                  << Describe(expected) << "received:\n"
-                                  << Describe(received);
+    EXPECT_TRUE(SameSequence(expected, f.Player().Messages()));
 }
 
 struct ListChoice {
@@ -159,8 +156,7 @@ TEST_P(ScrollNotification, SendsOnlyForThePanelsOwnControlAndAlwaysReachesBaseHa
 
     source.use(control);
 
-    const std::vector<SentMessage> notified =
-        f.Sent().ScrollsFrom(f.Panel().GetSafeHwnd(), control);
+    const MessageSequence notified = f.Sent().ScrollsFrom(f.Panel().GetSafeHwnd(), control);
     ASSERT_GE(notified.size(), 1u) << "the control sent no scroll notification";
     const std::vector<RecordedMessage> expected =
         source.perNotification.message
@@ -168,15 +164,7 @@ TEST_P(ScrollNotification, SendsOnlyForThePanelsOwnControlAndAlwaysReachesBaseHa
             : std::vector<RecordedMessage>{};
     ExpectReceived(f, expected);
 
-    const std::vector<SentMessage> passedOn = defaulted.Scrolls();
-    ASSERT_EQ(passedOn.size(), notified.size()) << "notified:\n"
-                                                << Describe(notified) << "passed on:\n"
-                                                << Describe(passedOn);
-    for (size_t i = 0; i < notified.size(); ++i) {
-        EXPECT_EQ(passedOn[i].message, notified[i].message);
-        EXPECT_EQ(passedOn[i].wParam, notified[i].wParam);
-        EXPECT_EQ(passedOn[i].lParam, notified[i].lParam);
-    }
+    EXPECT_TRUE(SameSequence(notified, defaulted.Scrolls())) << "(expected: what was notified)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, ScrollNotification, ::testing::ValuesIn(kScrollSources),

@@ -30,10 +30,7 @@ TEST_P(CommandTable, UserActionSendsExactlyItsMessage) {
     const CommandCase& c = GetParam();
     c.act(f);
     const std::vector<RecordedMessage> expected = Expected(c, f);
-    const std::vector<RecordedMessage> received = f.Player().Messages();
-    EXPECT_EQ(received, expected) << "expected:\n"
-                                  << Describe(expected) << "received:\n"
-                                  << Describe(received);
+    EXPECT_TRUE(SameSequence(expected, f.Player().Messages()));
     if (c.shows) {
         EXPECT_TRUE(c.shows(f)) << "the control does not show the user's action";
     }

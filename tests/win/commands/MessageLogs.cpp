@@ -1,10 +1,14 @@
 #include "MessageLogs.h"
 
-#include <cstdio>
-
 #include "QuaveraProtocol.h"
 
 namespace {
+
+// A message and the window it went to.
+struct SentMessage {
+    HWND hwnd;
+    RecordedMessage message;
+};
 
 // Hooks carry no context: one log of each kind at a time, on the test's thread.
 std::vector<SentMessage> g_sent;
@@ -23,18 +27,6 @@ bool IsScroll(UINT message) {
     return message == WM_VSCROLL || message == WM_HSCROLL;
 }
 
-std::string Describe(const std::vector<SentMessage>& messages) {
-    std::string out;
-    char line[128];
-    for (const SentMessage& m : messages) {
-        snprintf(line, sizeof line, "  {hwnd %p, 0x%04X, wParam 0x%llX, lParam 0x%llX}\n",
-                 (void*)m.hwnd, m.message, (unsigned long long)m.wParam,
-                 (unsigned long long)m.lParam);
-        out += line;
-    }
-    return out.empty() ? "  (none)\n" : out;
-}
-
 SentMessageLog::SentMessageLog()
     : m_hook(SetWindowsHookExA(WH_CALLWNDPROC, &Hook, nullptr, GetCurrentThreadId())) {
     g_sent.clear();
@@ -47,24 +39,24 @@ SentMessageLog::~SentMessageLog() {
 LRESULT CALLBACK SentMessageLog::Hook(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HC_ACTION) {
         const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
-        g_sent.push_back({sent->hwnd, sent->message, sent->wParam, sent->lParam});
+        g_sent.push_back({sent->hwnd, {sent->message, sent->wParam, sent->lParam}});
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-std::vector<SentMessage> SentMessageLog::ScrollsFrom(HWND window, HWND source) const {
-    std::vector<SentMessage> scrolls;
+MessageSequence SentMessageLog::ScrollsFrom(HWND window, HWND source) const {
+    MessageSequence scrolls;
     for (const SentMessage& m : g_sent)
-        if (m.hwnd == window && IsScroll(m.message) && (HWND)m.lParam == source)
-            scrolls.push_back(m);
+        if (m.hwnd == window && IsScroll(m.message.message) && (HWND)m.message.lParam == source)
+            scrolls.push_back(m.message);
     return scrolls;
 }
 
-std::vector<SentMessage> SentMessageLog::PlayerMessages() const {
-    std::vector<SentMessage> found;
+MessageSequence SentMessageLog::PlayerMessages() const {
+    MessageSequence found;
     for (const SentMessage& m : g_sent)
-        if (IsPlayerMessage(m.message))
-            found.push_back(m);
+        if (IsPlayerMessage(m.message.message))
+            found.push_back(m.message);
     return found;
 }
 
@@ -85,15 +77,15 @@ DefaultProcessingLog::~DefaultProcessingLog() {
 
 INT_PTR CALLBACK DefaultProcessingLog::Record(HWND dialog, UINT message, WPARAM wParam,
                                               LPARAM lParam) {
-    g_defaulted.push_back({dialog, message, wParam, lParam});
+    g_defaulted.push_back({dialog, {message, wParam, lParam}});
     return CallWindowProcA(g_previousDialogProc, dialog, message, wParam, lParam);
 }
 
-std::vector<SentMessage> DefaultProcessingLog::Scrolls() const {
-    std::vector<SentMessage> scrolls;
+MessageSequence DefaultProcessingLog::Scrolls() const {
+    MessageSequence scrolls;
     for (const SentMessage& m : g_defaulted)
-        if (IsScroll(m.message))
-            scrolls.push_back(m);
+        if (IsScroll(m.message.message))
+            scrolls.push_back(m.message);
     return scrolls;
 }
 

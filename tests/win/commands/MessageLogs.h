@@ -6,12 +6,7 @@
 #include <string>
 #include <vector>
 
-struct SentMessage {
-    HWND hwnd;
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-};
+#include "MessageSequence.h"
 
 // Every message sent to a window of this thread, whatever the window.
 class SentMessageLog {
@@ -22,9 +17,9 @@ public:
     SentMessageLog& operator=(const SentMessageLog&) = delete;
 
     // Scroll notifications sent to `window` by the control `source`.
-    std::vector<SentMessage> ScrollsFrom(HWND window, HWND source) const;
+    MessageSequence ScrollsFrom(HWND window, HWND source) const;
     // Player messages, to any window.
-    std::vector<SentMessage> PlayerMessages() const;
+    MessageSequence PlayerMessages() const;
     void Clear();
 
 private:
@@ -41,7 +36,7 @@ public:
     DefaultProcessingLog(const DefaultProcessingLog&) = delete;
     DefaultProcessingLog& operator=(const DefaultProcessingLog&) = delete;
 
-    std::vector<SentMessage> Scrolls() const;
+    MessageSequence Scrolls() const;
 
 private:
     static INT_PTR CALLBACK Record(HWND, UINT, WPARAM, LPARAM);
@@ -66,4 +61,3 @@ private:
 };
 
 bool IsScroll(UINT message);
-std::string Describe(const std::vector<SentMessage>& messages);

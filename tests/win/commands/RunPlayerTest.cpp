@@ -8,7 +8,7 @@
 #include "FakePlayerSignal.h"
 #include "PanelFixture.h"
 #include "QuaveraProtocol.h"
-#include "SiblingPath.h"
+#include "ProgramPath.h"
 #include "UserInput.h"
 #include "resource.h"
 
@@ -31,7 +31,7 @@ protected:
         m_started = CreateSemaphoreA(nullptr, 0, 16, name.c_str());
         ASSERT_NE(m_started, nullptr);
         SetEnvironmentVariableA(FAKE_PLAYER_SIGNAL_VARIABLE, name.c_str());
-        ASSERT_TRUE(CopyFileA(SiblingPath("fake_player.exe").c_str(), m_installed.c_str(), FALSE))
+        ASSERT_TRUE(CopyFileA(ProgramPath("fake_player.exe").c_str(), m_installed.c_str(), FALSE))
             << m_installed;
     }
 

@@ -77,13 +77,12 @@ TEST_F(Controls, SpinMessagesCarryUpperLimitInLowWordAndPositionAlone) {
     spin.SetRange(0, 100);
     spin.SetRange(-5, 300);
     spin.SetPos(0x10037); // only the low 16 bits travel
-    const std::vector<SentMessage> expected = {
+    const MessageSequence expected = {
         {UDM_SETRANGE, 0, MAKELPARAM(100, 0)},
         {UDM_SETRANGE, 0, MAKELPARAM(300, (WORD)-5)},
         {UDM_SETPOS, 0, MAKELPARAM(0x37, 0)},
     };
-    const std::vector<SentMessage> sent = recorder.Take();
-    EXPECT_EQ(sent, expected) << "sent:\n" << Describe(sent) << "expected:\n" << Describe(expected);
+    EXPECT_TRUE(SameSequence(expected, recorder.Take()));
 }
 
 TEST_F(Controls, SliderSetsMinimumThenMaximumWithTheRedrawFlagAndRepaintsOnSetPos) {
@@ -92,12 +91,11 @@ TEST_F(Controls, SliderSetsMinimumThenMaximumWithTheRedrawFlagAndRepaintsOnSetPo
     slider.SetRange(0, 59, FALSE);
     slider.SetRange(2, 61, TRUE);
     slider.SetPos(7);
-    const std::vector<SentMessage> expected = {
+    const MessageSequence expected = {
         {TBM_SETRANGEMIN, FALSE, 0}, {TBM_SETRANGEMAX, FALSE, 59}, {TBM_SETRANGEMIN, TRUE, 2},
         {TBM_SETRANGEMAX, TRUE, 61}, {TBM_SETPOS, TRUE, 7},
     };
-    const std::vector<SentMessage> sent = recorder.Take();
-    EXPECT_EQ(sent, expected) << "sent:\n" << Describe(sent) << "expected:\n" << Describe(expected);
+    EXPECT_TRUE(SameSequence(expected, recorder.Take()));
     EXPECT_EQ(slider.GetRangeMax(), 61);
     EXPECT_EQ(slider.GetPos(), 7);
 }

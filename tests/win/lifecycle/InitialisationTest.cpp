@@ -28,7 +28,7 @@ TEST_F(Initialisation, AsksTheVersionOnceEachInOrderWithNoReplyWindow) {
         {WM_PLAYER_QUERY, 0, PQ_VERSION_MINOR},
         {WM_PLAYER_QUERY, 0, PQ_VERSION_BUILD},
     };
-    EXPECT_EQ(m_player.Messages(), expected) << Describe(m_player.Messages());
+    EXPECT_TRUE(SameSequence(expected, m_player.Messages()));
     EXPECT_EQ(m_panel.m_hPlayerWnd, m_player.hwnd());
 }
 

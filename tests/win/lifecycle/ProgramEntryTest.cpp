@@ -18,7 +18,7 @@ HWND WaitForDialog(const char* caption, bool visible) {
 }
 
 TEST(ProgramEntry, StartsShowsQuaveraControlAndEndsWithIt) {
-    const std::string program = ProgramPath();
+    const std::string program = ProgramPath("QuaveraControl.exe");
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};

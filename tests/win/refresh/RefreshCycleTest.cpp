@@ -30,9 +30,7 @@ TEST_F(RefreshCycle, TickWithPlayerSendsTheThirteenQueriesInOrder) {
     PlayingState(player);
     const std::vector<RecordedMessage> expected = OneTickQueries((WPARAM)panel.hwnd());
     panel.Tick();
-    EXPECT_EQ(player.Messages(), expected) << "expected:\n"
-                                           << Describe(expected) << "sent:\n"
-                                           << Describe(player.Messages());
+    EXPECT_TRUE(SameSequence(expected, player.Messages()));
     EXPECT_EQ(panel.dialog().m_hPlayerWnd, player.hwnd());
 }
 

@@ -35,12 +35,11 @@ TEST_P(TickReentrancy, RequestSentDuringATickStartsNoTickInsideIt) {
     panel.Tick();
     ASSERT_TRUE(requested);
     const std::vector<RecordedMessage> oneTick = OneTickQueries((WPARAM)dialog);
-    EXPECT_EQ(player.Messages(), oneTick) << Describe(player.Messages());
+    EXPECT_TRUE(SameSequence(oneTick, player.Messages()));
 
     player.ClearMessages();
     panel.Tick();
-    EXPECT_EQ(player.Messages(), oneTick) << "the tick after it runs in full\n"
-                                          << Describe(player.Messages());
+    EXPECT_TRUE(SameSequence(oneTick, player.Messages())) << "the tick after it runs in full";
 }
 
 INSTANTIATE_TEST_SUITE_P(DuringQuery, TickReentrancy,

@@ -66,7 +66,7 @@ const ControlRow kControls[] = {
 class DialogTemplate : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_program.Loaded()) << ProgramPath();
+        ASSERT_TRUE(m_program.Loaded()) << ProgramPath("QuaveraControl.exe");
         m_bytes = m_program.Bytes(RT_DIALOG, MAKEINTRESOURCEA(IDD_CONTROL_DIALOG));
         ASSERT_FALSE(m_bytes.empty());
     }

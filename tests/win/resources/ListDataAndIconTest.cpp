@@ -43,7 +43,7 @@ std::vector<uint8_t> ExpectedListData() {
 
 TEST(ProgramResourcesListData, SixRecordsOf108BytesInOrder) {
     ProgramResources program;
-    ASSERT_TRUE(program.Loaded()) << ProgramPath();
+    ASSERT_TRUE(program.Loaded()) << ProgramPath("QuaveraControl.exe");
     const std::vector<uint8_t> bytes =
         program.Bytes(MAKEINTRESOURCEA(RT_DLGINIT_DATA), MAKEINTRESOURCEA(IDD_CONTROL_DIALOG));
     EXPECT_EQ(bytes.size(), 108u);
@@ -82,7 +82,7 @@ void CheckIconImage(const std::vector<uint8_t>& image, int size) {
 
 TEST(ProgramResourcesIcon, TwoSixteenColourImagesWithMasks) {
     ProgramResources program;
-    ASSERT_TRUE(program.Loaded()) << ProgramPath();
+    ASSERT_TRUE(program.Loaded()) << ProgramPath("QuaveraControl.exe");
     const std::vector<uint8_t> group =
         program.Bytes(RT_GROUP_ICON, MAKEINTRESOURCEA(IDR_MAINFRAME));
     ResourceReader in(group);

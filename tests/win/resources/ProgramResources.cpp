@@ -1,7 +1,8 @@
 #include "ProgramResources.h"
 
 ProgramResources::ProgramResources()
-    : m_module(::LoadLibraryExA(ProgramPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) {}
+    : m_module(::LoadLibraryExA(ProgramPath("QuaveraControl.exe").c_str(), nullptr,
+                                LOAD_LIBRARY_AS_DATAFILE)) {}
 
 ProgramResources::~ProgramResources() {
     if (m_module != nullptr)

@@ -23,7 +23,7 @@ const VersionString kStrings[] = {
 class VersionResource : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string path = ProgramPath();
+        const std::string path = ProgramPath("QuaveraControl.exe");
         DWORD ignored = 0;
         m_block.resize(::GetFileVersionInfoSizeA(path.c_str(), &ignored));
         ASSERT_FALSE(m_block.empty()) << path;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "SiblingPath.h"
+#include "ProgramPath.h"
 #include "SmokeIds.h"
 
 namespace {
@@ -21,7 +21,7 @@ HWND WaitForShownWindow(const char* windowClass, const char* title, DWORD timeou
 }
 
 TEST(WineSmoke, ProgramWithResourcesShowsItsWindow) {
-    std::string program = SiblingPath("smoke_window.exe");
+    std::string program = ProgramPath("smoke_window.exe");
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};

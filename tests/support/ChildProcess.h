@@ -16,8 +16,9 @@ public:
     bool Start(const std::wstring& commandLine);
     // The same, with standard output and standard error going to the given inheritable handles.
     bool StartWithOutput(const std::wstring& commandLine, HANDLE output, HANDLE errors);
-    // Starts a program that sits beside this one, in the same directory.
+    // Starts a program of the build (ProgramPath) with the given arguments.
     bool Start(const char* fileName, const std::string& arguments);
+    bool Start(const wchar_t* fileName, const std::wstring& arguments);
     bool Running() const;
     bool WaitForExit(DWORD timeoutMs);
     // Ends the process at once, wherever it is, and waits until it is gone.

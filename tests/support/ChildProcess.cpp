@@ -1,5 +1,6 @@
 #include "ChildProcess.h"
-#include "SiblingPath.h"
+#include "AnsiText.h"
+#include "ProgramPath.h"
 
 #include <vector>
 
@@ -7,16 +8,6 @@ namespace {
 
 // Long enough for a process that is being terminated to be gone under a loaded Wine.
 constexpr DWORD kKillWaitMs = 10000;
-
-// The wide form of a text in the ANSI code page, as CreateProcessA would convert it.
-std::wstring Widened(const std::string& text) {
-    if (text.empty())
-        return std::wstring();
-    const int size = MultiByteToWideChar(CP_ACP, 0, text.data(), (int)text.size(), nullptr, 0);
-    std::wstring wide(size, L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), (int)text.size(), &wide[0], size);
-    return wide;
-}
 
 } // namespace
 
@@ -52,7 +43,11 @@ bool ChildProcess::Launch(const std::wstring& commandLine, STARTUPINFOW& startup
 }
 
 bool ChildProcess::Start(const char* fileName, const std::string& arguments) {
-    return Start(Widened("\"" + SiblingPath(fileName) + "\" " + arguments));
+    return Start(Widened(fileName).c_str(), Widened(arguments));
+}
+
+bool ChildProcess::Start(const wchar_t* fileName, const std::wstring& arguments) {
+    return Start(L"\"" + ProgramPath(fileName) + L"\" " + arguments);
 }
 
 bool ChildProcess::Running() const {

@@ -1,8 +1,8 @@
 #include "ScriptedPlayer.h"
 
-#include <cstdio>
 #include <future>
 
+#include "PlayerFacts.h"
 #include "QuaveraProtocol.h"
 
 namespace {
@@ -21,22 +21,11 @@ const char* RegisterPlayerClass() {
 
 } // namespace
 
-std::string Describe(const std::vector<RecordedMessage>& messages) {
-    std::string out;
-    char line[96];
-    for (const RecordedMessage& m : messages) {
-        snprintf(line, sizeof line, "  {0x%04X, wParam 0x%llX, lParam 0x%llX}\n", m.message,
-                 (unsigned long long)m.wParam, (unsigned long long)m.lParam);
-        out += line;
-    }
-    return out.empty() ? "  (none)\n" : out;
-}
-
 ScriptedPlayer::ScriptedPlayer(Threading threading) {
-    // Version 5.1.10 unless a test says otherwise, so no warning box opens.
-    m_answers[PQ_VERSION_MAJOR] = 5;
-    m_answers[PQ_VERSION_MINOR] = 1;
-    m_answers[PQ_VERSION_BUILD] = 10;
+    // The minimum version unless a test says otherwise, so no warning box opens.
+    m_answers[PQ_VERSION_MAJOR] = PlayerFacts::kMinimumVersion.major;
+    m_answers[PQ_VERSION_MINOR] = PlayerFacts::kMinimumVersion.minor;
+    m_answers[PQ_VERSION_BUILD] = PlayerFacts::kMinimumVersion.build;
     if (threading == Threading::SameThread) {
         CreateWindowOnThisThread();
         return;
@@ -99,7 +88,7 @@ void ScriptedPlayer::SetHangMs(DWORD ms) {
     m_hangMs = ms;
 }
 
-std::vector<RecordedMessage> ScriptedPlayer::Messages() const {
+MessageSequence ScriptedPlayer::Messages() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_messages;
 }

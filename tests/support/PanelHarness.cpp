@@ -3,12 +3,11 @@
 #include <commctrl.h>
 #include <cstdio>
 
+#include "PlayerFacts.h"
 #include "QuaveraProtocol.h"
 #include "resource.h"
 
 namespace {
-
-const char* const kRecorderProperty = "QuaveraControl.test.recorder";
 
 bool IsWrite(UINT message) {
     switch (message) {
@@ -36,6 +35,15 @@ bool IsWrite(UINT message) {
     default:
         return false;
     }
+}
+
+// The write as the control shows it: the text it carries, or else its lParam in decimal.
+ControlWrite AsWrite(HWND control, const RecordedMessage& m) {
+    const bool text =
+        m.message == WM_SETTEXT || m.message == CB_ADDSTRING || m.message == CB_INSERTSTRING;
+    return {GetDlgCtrlID(control), m.message, m.wParam,
+            text ? std::string(m.lParam ? (const char*)m.lParam : "")
+                 : std::to_string((long long)m.lParam)};
 }
 
 } // namespace
@@ -111,47 +119,18 @@ ControlWriteRecorder::ControlWriteRecorder(HWND dialog) {
     EnumChildWindows(dialog, &ControlWriteRecorder::Watch, (LPARAM)this);
 }
 
-ControlWriteRecorder::~ControlWriteRecorder() {
-    for (const Watched& w : m_watched) {
-        if (!IsWindow(w.hwnd))
-            continue;
-        SetWindowLongPtrA(w.hwnd, GWLP_WNDPROC, (LONG_PTR)w.previous);
-        RemovePropA(w.hwnd, kRecorderProperty);
-    }
-}
-
 BOOL CALLBACK ControlWriteRecorder::Watch(HWND control, LPARAM self) {
     auto* recorder = (ControlWriteRecorder*)self;
-    SetPropA(control, kRecorderProperty, (HANDLE)recorder);
-    auto previous = (WNDPROC)SetWindowLongPtrA(control, GWLP_WNDPROC, (LONG_PTR)&Proc);
-    recorder->m_watched.push_back({control, previous});
+    recorder->m_recorders.push_back(std::make_unique<MessageRecorder>(
+        control, &IsWrite, [recorder](HWND window, const RecordedMessage& m) {
+            recorder->m_writes.push_back(AsWrite(window, m));
+        }));
     return TRUE;
 }
 
-LRESULT CALLBACK ControlWriteRecorder::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* recorder = (ControlWriteRecorder*)GetPropA(hwnd, kRecorderProperty);
-    WNDPROC previous = DefWindowProcA;
-    for (const Watched& w : recorder->m_watched)
-        if (w.hwnd == hwnd)
-            previous = w.previous;
-    if (IsWrite(message)) {
-        const bool text =
-            message == WM_SETTEXT || message == CB_ADDSTRING || message == CB_INSERTSTRING;
-        recorder->m_writes.push_back({GetDlgCtrlID(hwnd), message, wParam,
-                                      text ? std::string(lParam ? (const char*)lParam : "")
-                                           : std::to_string((long long)lParam)});
-    }
-    return CallWindowProcA(previous, hwnd, message, wParam, lParam);
-}
-
-std::vector<RecordedMessage> OneTickQueries(WPARAM own) {
-    return {
-        {WM_PLAYER_QUERY, own, PQ_SEND_FILENAME}, {WM_PLAYER_QUERY, own, PQ_SEND_TITLE},
-        {WM_PLAYER_QUERY, own, PQ_SEND_ARTIST},   {WM_PLAYER_QUERY, own, PQ_TRACK_NUMBER},
-        {WM_PLAYER_QUERY, own, PQ_TRACK_COUNT},   {WM_PLAYER_QUERY, own, PQ_VOLUME},
-        {WM_PLAYER_QUERY, own, PQ_MUTE},          {WM_PLAYER_QUERY, own, PQ_LENGTH},
-        {WM_PLAYER_QUERY, own, PQ_POSITION},      {WM_PLAYER_QUERY, own, PQ_PLAY_STATE},
-        {WM_PLAYER_QUERY, 0, PQ_REPEAT_MODE},     {WM_PLAYER_QUERY, 0, PQ_RANDOM_MODE},
-        {WM_PLAYER_QUERY, own, PQ_SEND_LISTKEY},
-    };
+MessageSequence OneTickQueries(WPARAM own) {
+    MessageSequence queries;
+    for (const PlayerFacts::RefreshQuery& q : PlayerFacts::kRefreshQueries)
+        queries.push_back({WM_PLAYER_QUERY, q.carriesReplyWindow ? own : 0, q.code});
+    return queries;
 }

@@ -10,16 +10,7 @@
 #include <thread>
 #include <vector>
 
-struct RecordedMessage {
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-    bool operator==(const RecordedMessage& o) const {
-        return message == o.message && wParam == o.wParam && lParam == o.lParam;
-    }
-};
-
-std::string Describe(const std::vector<RecordedMessage>& messages);
+#include "MessageSequence.h"
 
 class ScriptedPlayer {
 public:
@@ -42,7 +33,7 @@ public:
     // Every message then sleeps this long before it is handled.
     void SetHangMs(DWORD ms);
 
-    std::vector<RecordedMessage> Messages() const;
+    MessageSequence Messages() const;
     void ClearMessages();
 
     // Sends a record to a window now, the way the player does.
@@ -57,7 +48,7 @@ private:
     HWND m_hwnd = nullptr;
     std::thread m_thread;
     mutable std::mutex m_mutex;
-    std::vector<RecordedMessage> m_messages;
+    MessageSequence m_messages;
     std::map<LPARAM, LRESULT> m_answers;
     std::map<LPARAM, std::pair<ULONG_PTR, std::string>> m_records;
     std::function<void(LPARAM, HWND)> m_onQuery;

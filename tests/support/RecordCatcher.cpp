@@ -2,7 +2,7 @@
 
 namespace {
 
-const wchar_t CATCHER_CLASS[] = L"QcE2eRecordCatcher";
+const wchar_t CATCHER_CLASS[] = L"QcTestRecordCatcher";
 
 } // namespace
 
@@ -19,6 +19,13 @@ RecordCatcher::RecordCatcher() {
 RecordCatcher::~RecordCatcher() {
     if (hwnd_ != nullptr)
         DestroyWindow(hwnd_);
+}
+
+const std::string* RecordCatcher::Last(ULONG_PTR kind) const {
+    for (auto record = records_.rbegin(); record != records_.rend(); ++record)
+        if (record->kind == kind)
+            return &record->payload;
+    return nullptr;
 }
 
 LRESULT CALLBACK RecordCatcher::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,5 +1,5 @@
-// A real window of the test that receives the player's WM_COPYDATA records and
-// keeps a copy of each, in arrival order.
+// A real window of the test that receives WM_COPYDATA records (the player's answers, or any
+// other program's) and keeps a copy of each, in arrival order.
 #pragma once
 
 #include <windows.h>
@@ -21,6 +21,8 @@ public:
 
     HWND Handle() const { return hwnd_; }
     const std::vector<CaughtRecord>& Records() const { return records_; }
+    // The payload of the last record of that kind, or null when none came.
+    const std::string* Last(ULONG_PTR kind) const;
     void Clear() { records_.clear(); }
 
 private:

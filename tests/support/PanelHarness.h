@@ -4,9 +4,11 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "MessageRecorder.h"
 #include "QuaveraControlDlg.h"
 #include "ScriptedPlayer.h"
 
@@ -40,8 +42,9 @@ private:
     CQuaveraControlDlg m_dialog;
 };
 
-// The 13 queries of one tick with a player, in order; `own` is the panel's window.
-std::vector<RecordedMessage> OneTickQueries(WPARAM own);
+// The queries of one tick with a player, in order (PlayerFacts::kRefreshQueries); `own` is the
+// panel's window, which the queries that ask for a record carry.
+MessageSequence OneTickQueries(WPARAM own);
 
 // A panel that found a scripted player at its start; the player's log starts empty after it.
 class PanelWithPlayer : public ::testing::Test {
@@ -69,11 +72,11 @@ struct ControlWrite {
 
 std::string Describe(const std::vector<ControlWrite>& writes);
 
-// Subclasses every control of the panel and records the writes that reach them, in order.
+// Records the writes that reach every control of the panel, in order, with a message recorder
+// on each.
 class ControlWriteRecorder {
 public:
     explicit ControlWriteRecorder(HWND dialog);
-    ~ControlWriteRecorder();
     ControlWriteRecorder(const ControlWriteRecorder&) = delete;
     ControlWriteRecorder& operator=(const ControlWriteRecorder&) = delete;
 
@@ -81,13 +84,8 @@ public:
     void Clear() { m_writes.clear(); }
 
 private:
-    struct Watched {
-        HWND hwnd;
-        WNDPROC previous;
-    };
-    static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
     static BOOL CALLBACK Watch(HWND control, LPARAM self);
 
-    std::vector<Watched> m_watched;
+    std::vector<std::unique_ptr<MessageRecorder>> m_recorders;
     std::vector<ControlWrite> m_writes;
 };

@@ -1,0 +1,56 @@
+#include "Waiting.h"
+
+namespace {
+
+void PumpPending() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+// Until a message arrives for this thread or the time is up.
+void Pause(DWORD milliseconds) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds, QS_ALLINPUT);
+}
+
+} // namespace
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs, DWORD pollMs) {
+    const ULONGLONG end = GetTickCount64() + timeoutMs;
+    for (;;) {
+        PumpPending();
+        if (condition())
+            return true;
+        if (GetTickCount64() >= end)
+            return false;
+        Pause(pollMs);
+    }
+}
+
+void PumpMessagesFor(DWORD milliseconds) {
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    while (GetTickCount64() < end) {
+        PumpPending();
+        Pause(20);
+    }
+}
+
+HWND FindProcessWindow(const char* windowClass, const char* title, DWORD pid) {
+    HWND window = nullptr;
+    while ((window = FindWindowExA(nullptr, window, windowClass, title)) != nullptr) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == pid)
+            return window;
+    }
+    return nullptr;
+}
+
+HWND WaitForProcessWindow(const char* windowClass, const char* title, DWORD pid, DWORD timeoutMs) {
+    HWND found = nullptr;
+    WaitUntil([&] { return (found = FindProcessWindow(windowClass, title, pid)) != nullptr; },
+              timeoutMs);
+    return found;
+}

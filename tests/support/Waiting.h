@@ -1,0 +1,23 @@
+// Bounded waiting for something another window, thread or process does. The bound only keeps a
+// broken run from hanging; no test asserts how fast anything happened.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+
+constexpr DWORD kWaitMs = 10000;
+
+// Polls the condition, handling this thread's messages in between (so records and nested sends
+// reach the test's own windows), until it holds or timeoutMs pass.
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kWaitMs,
+               DWORD pollMs = 20);
+
+// Handles this thread's pending messages for about the given time.
+void PumpMessagesFor(DWORD milliseconds);
+
+// The top-level window of that class and title that belongs to process `pid`, or null; the
+// waiting form gives it time to appear.
+HWND FindProcessWindow(const char* windowClass, const char* title, DWORD pid);
+HWND WaitForProcessWindow(const char* windowClass, const char* title, DWORD pid,
+                          DWORD timeoutMs = kWaitMs);
