@@ -1,13 +1,10 @@
 // The panel's lifecycle: construction, binding, initialisation, painting while minimised,
 // and its event table. The handlers live in RefreshCycle, CopyDataIntake and PanelCommands.
 #include "QuaveraControlDlg.h"
-#include "EditMarginGuard.h"
 #include "IconPlacement.h"
 #include "PlayerFacts.h"
 #include "QuaveraProtocol.h"
-#include "SliderTicGuard.h"
 #include "VersionAnswer.h"
-#include <initializer_list>
 #include "resource.h"
 
 CQuaveraControlDlg::CQuaveraControlDlg(CWnd* parent)
@@ -63,11 +60,6 @@ END_MESSAGE_MAP()
 
 BOOL CQuaveraControlDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    for (CEdit* edit : {&m_editStatus, &m_editTrackNumber, &m_editTrackCount, &m_editVolume,
-                        &m_editTime, &m_editTitle, &m_editFileName, &m_editArtist})
-        GuardEditMargins(edit->GetSafeHwnd());
-    GuardSliderTics(m_sliderPosition.GetSafeHwnd());
-
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
     m_spinVolume.SetRange(0, 100);

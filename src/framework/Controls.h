@@ -4,7 +4,15 @@
 #include <commctrl.h>
 #include "Wnd.h"
 
-class CEdit : public CWnd {};
+// Refuses margins that leave the text no room: Wine's edit control loops for good on the next
+// text set into it, and any program can send a control EM_SETMARGINS. Other margins apply.
+class CEdit : public CWnd {
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    bool LeavesNoRoom(WPARAM which, LPARAM margins);
+};
 
 class CButton : public CWnd {
 public:
@@ -43,8 +51,14 @@ public:
     int SetPos(int position) { return (int)SendMessage(UDM_SETPOS, 0, MAKELPARAM(position, 0)); }
 };
 
+// Keeps at most kMostTics automatic tick marks: a range and a frequency that ask for tens of
+// millions (any program can send them) make Wine's trackbar work for seconds, or write past
+// what it could allocate. A frequency that would give more is raised, before a range change
+// too, so the range itself always applies.
 class CSliderCtrl : public CWnd {
 public:
+    static constexpr long long kMostTics = 250000;
+
     int GetRangeMax() const { return (int)SendMessage(TBM_GETRANGEMAX); }
     void SetRange(int minimum, int maximum, BOOL redraw = FALSE) {
         SendMessage(TBM_SETRANGEMIN, (WPARAM)redraw, (LPARAM)minimum);
@@ -53,4 +67,14 @@ public:
     void SetTicFreq(int frequency) { SendMessage(TBM_SETTICFREQ, (WPARAM)frequency); }
     void SetPos(int position) { SendMessage(TBM_SETPOS, TRUE, (LPARAM)position); }
     int GetPos() const { return (int)SendMessage(TBM_GETPOS); }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    long long RangeMin() { return (long long)DefWindowProc(TBM_GETRANGEMIN, 0, 0); }
+    long long RangeMax() { return (long long)DefWindowProc(TBM_GETRANGEMAX, 0, 0); }
+    // The span a range message leaves, or -1 for any other message.
+    long long SpanAfter(UINT message, LPARAM lParam);
+    DWORD_PTR m_ticFrequency = 1; // a new trackbar marks every position
 };

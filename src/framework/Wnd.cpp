@@ -19,6 +19,19 @@ private:
     const CurrentMessage m_outer;
 };
 
+namespace {
+
+// Sets the procedure in the window's own character set. Setting it in the other one changes
+// the window's set, and Wine then converts every text message crossing between the two forms,
+// some of them through fixed-size buffers that a long list item overruns.
+WNDPROC SetWindowProc(HWND hWnd, WNDPROC procedure, bool unicode) {
+    const auto value = reinterpret_cast<LONG_PTR>(procedure);
+    return reinterpret_cast<WNDPROC>(unicode ? ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, value)
+                                             : ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, value));
+}
+
+} // namespace
+
 CWnd::~CWnd() {
     if (m_hWnd != nullptr && HandleMap::Find(m_hWnd) == this)
         HandleMap::Remove(m_hWnd);
@@ -97,10 +110,15 @@ bool CWnd::ReflectToSource(CWnd* source) {
 }
 
 LRESULT CWnd::Default() {
+    return DefWindowProc(m_current.message, m_current.wParam, m_current.lParam);
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (m_pfnSuper == nullptr)
-        return ::DefWindowProcA(m_hWnd, m_current.message, m_current.wParam, m_current.lParam);
-    return ::CallWindowProcA(m_pfnSuper, m_hWnd, m_current.message, m_current.wParam,
-                             m_current.lParam);
+        return m_bUnicode ? ::DefWindowProcW(m_hWnd, message, wParam, lParam)
+                          : ::DefWindowProcA(m_hWnd, message, wParam, lParam);
+    return m_bUnicode ? ::CallWindowProcW(m_pfnSuper, m_hWnd, message, wParam, lParam)
+                      : ::CallWindowProcA(m_pfnSuper, m_hWnd, message, wParam, lParam);
 }
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -113,8 +131,8 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 bool CWnd::SubclassWindow(HWND hWnd) {
     if (!Attach(hWnd))
         return false;
-    m_pfnSuper = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&StandardWndProc)));
+    m_bUnicode = ::IsWindowUnicode(hWnd) != FALSE;
+    m_pfnSuper = SetWindowProc(hWnd, &StandardWndProc, m_bUnicode);
     return true;
 }
 
@@ -126,7 +144,8 @@ LRESULT CWnd::RunWindowProc(void* window) {
 LRESULT CALLBACK CWnd::StandardWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     CWnd* window = FromHandlePermanent(hWnd);
     if (window == nullptr)
-        return ::DefWindowProcA(hWnd, message, wParam, lParam);
+        return ::IsWindowUnicode(hWnd) ? ::DefWindowProcW(hWnd, message, wParam, lParam)
+                                       : ::DefWindowProcA(hWnd, message, wParam, lParam);
 
     LRESULT result = 0;
     {
@@ -139,7 +158,7 @@ LRESULT CALLBACK CWnd::StandardWndProc(HWND hWnd, UINT message, WPARAM wParam, L
     }
 
     if (message == WM_NCDESTROY) {
-        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(window->m_pfnSuper));
+        SetWindowProc(hWnd, window->m_pfnSuper, window->m_bUnicode);
         window->m_pfnSuper = nullptr;
         window->Detach();
         window->PostNcDestroy();

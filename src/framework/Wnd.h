@@ -43,7 +43,8 @@ public:
     }
     BOOL DestroyWindow();
     // Binds the object and takes over the window's procedure so its messages reach WindowProc,
-    // each behind the fault barrier; false when either is already bound.
+    // each behind the fault barrier; false when either is already bound. The window keeps its
+    // character set: a Unicode control's messages reach WindowProc in their Unicode form.
     bool SubclassWindow(HWND hWnd);
 
     static const AFX_MSGMAP* GetThisMessageMap();
@@ -59,6 +60,8 @@ protected:
     void OnPaint();
 
     LRESULT Default();
+    // The window's own processing of a message, past this object's handling.
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // Routes a message through the event table; Default() when no entry matches.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual void PostNcDestroy() {}
@@ -72,6 +75,7 @@ private:
     // Offers the message being handled to the source control's own table.
     bool ReflectToSource(CWnd* source);
     WNDPROC m_pfnSuper = nullptr;
+    bool m_bUnicode = false; // the window's character set when it was subclassed
     struct CurrentMessage {
         UINT message;
         WPARAM wParam;

@@ -13,7 +13,7 @@
 #include "PanelHarness.h"
 #include "QuaveraProtocol.h"
 #include "ScriptedPlayer.h"
-#include "SliderTicGuard.h"
+#include "Controls.h"
 #include "resource.h"
 
 namespace {
@@ -56,7 +56,7 @@ TEST_P(ManyTics, SliderKeepsItsMarksWithinBoundAndTakesTheRange) {
     for (const SliderMessage& m : GetParam().messages)
         PostAndHandle(slider, m);
     RedrawWindow(slider, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    EXPECT_LE(SendMessageA(slider, TBM_GETNUMTICS, 0, 0), kMostTics + 2);
+    EXPECT_LE(SendMessageA(slider, TBM_GETNUMTICS, 0, 0), CSliderCtrl::kMostTics + 2);
     EXPECT_EQ(SendMessageA(slider, TBM_GETRANGEMAX, 0, 0), GetParam().rangeMax);
 }
 

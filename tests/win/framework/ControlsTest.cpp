@@ -130,4 +130,33 @@ TEST_F(Controls, ComboItemDataAndAddStringIndexes) {
     list.SendMessage(CB_DELETESTRING, added);
 }
 
+struct MarginsCase {
+    const char* name;
+    WPARAM which;
+    LPARAM margins;
+    bool applies;
+};
+
+// Margins that leave the text no room make Wine's edit control loop for good on the next text.
+const MarginsCase kMargins[] = {
+    {"both huge", EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(63917, 6178), false},
+    {"left huge", EC_LEFTMARGIN, MAKELONG(30000, 0), false},
+    {"right huge", EC_RIGHTMARGIN, MAKELONG(0, 30000), false},
+    {"small", EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(3, 2), true},
+};
+
+TEST_F(Controls, EditRefusesMarginsThatLeaveNoRoomAndAppliesOthers) {
+    CEdit& edit = Dialog().m_editText;
+    for (const MarginsCase& c : kMargins) {
+        edit.SendMessage(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(1, 1));
+        ::SendMessageW(edit.GetSafeHwnd(), EM_SETMARGINS, c.which, c.margins);
+        const LRESULT expected = c.applies ? c.margins : MAKELONG(1, 1);
+        EXPECT_EQ(edit.SendMessage(EM_GETMARGINS), expected) << c.name;
+        edit.SetWindowText("still shows");
+        CString shown;
+        edit.GetWindowText(shown);
+        EXPECT_EQ(std::string(shown), "still shows") << c.name;
+    }
+}
+
 } // namespace
