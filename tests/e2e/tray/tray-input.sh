@@ -313,6 +313,15 @@ check_keys_do_nothing "enabled=no"
 stop_tray
 echo "ok: with hotkeys off no key sends anything"
 
+echo "== Run Quavera, while no player runs"
 helper qc-window.exe close "$SIM_TITLE" >/dev/null
 wait_until has_exited "$sim_pid" || fail "the simulator did not end"
+cp "$bin/quavera-sim.exe" quavera.exe # in the companion's folder of work, where the shell looks
+start_tray
+choose_from_menu r
+wait_until window_exists "$SIM_TITLE" || fail "Run Quavera started no player"
+helper qc-window.exe close "$SIM_TITLE" >/dev/null
+wait_until eval '! window_exists "$SIM_TITLE"' || fail "the started player did not end"
+stop_tray
+echo "ok: Run Quavera started the player"
 echo "the companion's keys, icon and menu reached the simulator"
