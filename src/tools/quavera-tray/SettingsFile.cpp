@@ -99,6 +99,8 @@ TraySettings SettingsFile::Load() {
 bool SettingsFile::Save(const TraySettings& settings) {
     if (settings == saved_)
         return true;
+    if (path_.empty())
+        return false; // no APPDATA: nowhere to keep them
     const std::string text = WriteTraySettings(settings);
     CreateDirectoryW(FolderOf(path_).c_str(), nullptr);
     const std::wstring temporary = path_ + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";

@@ -66,6 +66,22 @@ TEST(TrayPlayer, HotkeyActionsSendTheirCommands) {
     sim.Process().Kill();
 }
 
+// The volume step reads the volume first; a read that was given up must not become a guess
+// (volume 0 + 5) that the player carries out once it answers again.
+TEST(TrayPlayer, VolumeStepSendsNothingWhenThePlayerDoesNotAnswer) {
+    SimDriver sim;
+    ASSERT_TRUE(sim.Start());
+    const LRESULT commands = sim.State(SIM_STATE_COMMAND_COUNT);
+    PlayerRemote remote;
+    ASSERT_TRUE(sim.PostHang(1500));
+    Sleep(100);
+    remote.CarryOut(HotkeyAction::VolumeUp);
+    Sleep(2000);
+    EXPECT_EQ(sim.State(SIM_STATE_VOLUME), 80);
+    EXPECT_EQ(sim.State(SIM_STATE_COMMAND_COUNT), commands);
+    sim.Process().Kill();
+}
+
 TEST(TrayPlayer, WithoutAPlayerNothingIsSentAndTheTipSaysSo) {
     ASSERT_EQ(FindWindowA(PLAYER_WINDOW_CLASS, PLAYER_WINDOW_TITLE), nullptr);
     PlayerRemote remote;
