@@ -392,4 +392,36 @@ TEST_F(CtlTest, CodePage932TextsComeOutAsUtf8) {
               "1. \xef\xbd\xb6\xef\xbe\x80 - \xe6\x9d\xb1\xe4\xba\xac\n");
 }
 
+// The same code-page 932 title through --encoding utf-16: a byte-order mark, then UTF-16LE that
+// reads back as the UTF-8 text, in the file and on redirected output alike.
+TEST_F(CtlTest, CodePage932TitleInUtf16ReadsBackAsTheUtf8Text) {
+    ASSERT_EQ(GetACP(), 932u) << "run with LC_ALL=ja_JP.UTF-8";
+    const std::wstring playList = TestFilePath(L"ctl_cp932_utf16.txt");
+    ASSERT_TRUE(WriteWholeFile(playList, "C:\\x.mp3|\x93\x8c\x8b\x9e|\xb6\xc0|200\n"));
+    StartSim(L"--playlist " + Quoted(playList));
+    const std::wstring nowPlaying = TestFilePath(L"ctl_now_playing_utf16.txt");
+    DeleteFileW(nowPlaying.c_str());
+    const std::wstring format = L" --format \"{artist} \u2013 {title}\"";
+
+    const CtlResult utf8 = RunPatiently(L"status" + format);
+    const CtlResult toFile =
+        RunPatiently(L"status --encoding utf-16 --output " + Quoted(nowPlaying) + format);
+    const CtlResult toOutput = RunPatiently(L"status --encoding utf-16" + format);
+    ASSERT_EQ(utf8.exitCode, 0u) << utf8.err;
+    ASSERT_EQ(toFile.exitCode, 0u) << toFile.err;
+    ASSERT_EQ(toOutput.exitCode, 0u) << toOutput.err;
+    EXPECT_EQ(utf8.out, "\xef\xbd\xb6\xef\xbe\x80 \xe2\x80\x93 \xe6\x9d\xb1\xe4\xba\xac\n");
+
+    const std::string bytes = ReadWholeFile(nowPlaying);
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes.substr(0, 2), "\xff\xfe");
+    ASSERT_EQ(bytes.size() % 2, 0u);
+    std::wstring wide;
+    for (size_t i = 2; i < bytes.size(); i += 2)
+        wide += static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) |
+                                     static_cast<unsigned char>(bytes[i + 1]) << 8);
+    EXPECT_EQ(wide, L"\uff76\uff80 \u2013 \u6771\u4eac\n");
+    EXPECT_EQ(toOutput.out, bytes) << "redirected output takes the same encoding";
+}
+
 } // namespace

@@ -96,6 +96,7 @@ TEST(CtlCommandLine, StatusOptions) {
     EXPECT_EQ(plain.invocation.status.style.style, StatusStyle::Lines);
     EXPECT_FALSE(plain.invocation.status.follow);
     EXPECT_TRUE(plain.invocation.status.outputPath.empty());
+    EXPECT_EQ(plain.invocation.status.encoding, TextEncoding::Utf8);
 
     const ParsedCommandLine all = ParseCommandLine({"status", "--output", "C:\\now playing.txt",
                                                     "--format", "{artist} - {title}", "--follow"});
@@ -107,6 +108,19 @@ TEST(CtlCommandLine, StatusOptions) {
 
     EXPECT_EQ(ParseCommandLine(Words("status --json")).invocation.status.style.style,
               StatusStyle::Json);
+}
+
+TEST(CtlCommandLine, EncodingIsNamedInEitherCase) {
+    const std::pair<const char*, TextEncoding> cases[] = {
+        {"status --encoding utf-16", TextEncoding::Utf16},
+        {"status --encoding UTF-16 --json", TextEncoding::Utf16},
+        {"status --encoding utf-8", TextEncoding::Utf8},
+    };
+    for (const auto& c : cases) {
+        const ParsedCommandLine parsed = ParseCommandLine(Words(c.first));
+        ASSERT_EQ(parsed.outcome, ParsedCommandLine::Run) << c.first << ": " << parsed.error;
+        EXPECT_EQ(parsed.invocation.status.encoding, c.second) << c.first;
+    }
 }
 
 TEST(CtlCommandLine, HelpWinsAnywhere) {
@@ -150,6 +164,9 @@ TEST(CtlCommandLine, MistakesAreUsageErrors) {
         {{"status", "--output"}, "--output needs a value"},
         {{"status", "--output", ""}, "--output needs a file name"},
         {{"status", "--loud"}, "unknown option '--loud'"},
+        {{"status", "--encoding"}, "--encoding needs a value"},
+        {{"status", "--encoding", "utf-32"}, "'utf-32' is neither utf-8 nor utf-16"},
+        {{"next", "--encoding", "utf-16"}, "unexpected '--encoding'"},
     };
     for (const UsageCase& c : cases) {
         const ParsedCommandLine parsed = ParseCommandLine(c.args);

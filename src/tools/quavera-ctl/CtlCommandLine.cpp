@@ -118,6 +118,9 @@ private:
                     return false;
                 if (status.outputPath.empty())
                     return Fail("--output needs a file name");
+            } else if (option == "--encoding") {
+                if (!ReadEncoding(option, status.encoding))
+                    return false;
             } else if (option == "--json" || option == "--format") {
                 if (styled)
                     return Fail("give only one of --format and --json");
@@ -128,6 +131,20 @@ private:
                 return Fail("status: unknown option '" + option + "'");
             }
         }
+        return true;
+    }
+
+    bool ReadEncoding(const std::string& option, TextEncoding& encoding) {
+        std::string name;
+        if (!TakeValue(option, name))
+            return false;
+        name = Lowered(name);
+        if (name == "utf-8")
+            encoding = TextEncoding::Utf8;
+        else if (name == "utf-16")
+            encoding = TextEncoding::Utf16;
+        else
+            return Fail("--encoding: '" + name + "' is neither utf-8 nor utf-16");
         return true;
     }
 

@@ -3,6 +3,7 @@
 
 #include "NamedActions.h"
 #include "StatusText.h"
+#include "TextEncoding.h"
 
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ struct StatusRequest {
     StatusStyleChoice style;
     bool follow = false;
     std::string outputPath; // UTF-8; empty: standard output
+    TextEncoding encoding = TextEncoding::Utf8;
 };
 
 struct Invocation {

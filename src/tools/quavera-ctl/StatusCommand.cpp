@@ -15,17 +15,19 @@ constexpr DWORD kFollowPeriodMs = PlayerFacts::kRefreshPeriodMs;
 class StatusSink {
 public:
     explicit StatusSink(const StatusRequest& request)
-        : path_(request.outputPath), widePath_(Utf8ToWide(request.outputPath)) {}
+        : path_(request.outputPath), widePath_(Utf8ToWide(request.outputPath)),
+          encoding_(request.encoding) {}
 
     bool ToFile() const { return !path_.empty(); }
     const std::string& Path() const { return path_; }
     bool Write(const std::string& text) const {
-        return ToFile() ? ReplaceFileText(widePath_, text) : WriteOut(text);
+        return ToFile() ? ReplaceFileText(widePath_, text, encoding_) : WriteOut(text, encoding_);
     }
 
 private:
     std::string path_;
     std::wstring widePath_;
+    TextEncoding encoding_;
 };
 
 // The status as text, every field empty while the player is absent or hung.

@@ -18,6 +18,19 @@ bool WriteAll(HANDLE file, const std::string& bytes) {
     return true;
 }
 
+// The text as the bytes of a file in that encoding.
+std::string Encoded(const std::string& utf8, TextEncoding encoding) {
+    if (encoding == TextEncoding::Utf8)
+        return utf8;
+    const std::wstring wide = Utf8ToWide(utf8);
+    std::string bytes = "\xff\xfe";
+    for (const wchar_t unit : wide) {
+        bytes += static_cast<char>(unit & 0xff);
+        bytes += static_cast<char>((unit >> 8) & 0xff);
+    }
+    return bytes;
+}
+
 bool IsConsole(HANDLE target) {
     DWORD mode = 0;
     return GetConsoleMode(target, &mode) != FALSE;
@@ -39,24 +52,24 @@ bool RenameOver(const std::wstring& from, const std::wstring& to) {
 
 } // namespace
 
-bool WriteText(HANDLE target, const std::string& utf8) {
+bool WriteText(HANDLE target, const std::string& utf8, TextEncoding encoding) {
     if (target == nullptr || target == INVALID_HANDLE_VALUE)
         return false;
     if (!IsConsole(target))
-        return WriteAll(target, utf8);
+        return WriteAll(target, Encoded(utf8, encoding));
     const std::wstring wide = Utf8ToWide(utf8);
     DWORD written = 0;
     return wide.empty() ||
            WriteConsoleW(target, wide.data(), (DWORD)wide.size(), &written, nullptr) != FALSE;
 }
 
-bool ReplaceFileText(const std::wstring& path, const std::string& utf8) {
+bool ReplaceFileText(const std::wstring& path, const std::string& utf8, TextEncoding encoding) {
     const std::wstring temporary = path + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
     HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
-    const bool written = WriteAll(file, utf8);
+    const bool written = WriteAll(file, Encoded(utf8, encoding));
     CloseHandle(file);
     if (written && RenameOver(temporary, path))
         return true;

@@ -9,7 +9,7 @@ const char kSynopsis[] = "usage: quavera-ctl [--timeout MS] COMMAND [ARGUMENTS]\
 
 const char kCommands[] = R"(
 commands:
-  status [--format FMT | --json] [--follow] [--output FILE]
+  status [--format FMT | --json] [--follow] [--output FILE] [--encoding utf-8|utf-16]
                           the player's status (see below)
   play-pause | stop | next | previous | ff | rewind
   play N                  play entry N of the track list (1 = first)
@@ -38,6 +38,8 @@ status:
   empty (null in JSON), and goes on when the player is back.
   --output FILE writes the status to FILE instead, replacing the whole file at once, so that a
   reader never sees half a text.
+  --encoding utf-16 writes the file or redirected output as UTF-16LE with a byte-order mark;
+  the default is utf-8. A console always shows the text as Unicode.
 )";
 
 const char kExitCodes[] = R"(

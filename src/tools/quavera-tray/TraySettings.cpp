@@ -1,0 +1,156 @@
+#include "TraySettings.h"
+
+#include "NamedActions.h"
+
+namespace {
+
+// clang-format off
+const char* const kActionNames[kHotkeyActionCount] = {
+    "play-pause", "next", "previous", "volume-up", "volume-down", "mute", "stop",
+};
+// clang-format on
+
+const char kSection[] = "hotkeys";
+const char kOnOffName[] = "enabled";
+
+constexpr unsigned kCtrlAlt = HotkeyModifier::kCtrl | HotkeyModifier::kAlt;
+
+std::string Trimmed(const std::string& text) {
+    const char* blanks = " \t\r";
+    const size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return "";
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+bool ReadOnOff(const std::string& text, bool& on) {
+    const std::string word = Lowered(text);
+    if (word == "yes" || word == "on" || word == "true" || word == "1")
+        on = true;
+    else if (word == "no" || word == "off" || word == "false" || word == "0")
+        on = false;
+    else
+        return false;
+    return true;
+}
+
+int ActionIndex(const std::string& name) {
+    for (int i = 0; i < kHotkeyActionCount; ++i)
+        if (Lowered(name) == kActionNames[i])
+            return i;
+    return -1;
+}
+
+class SettingsReader {
+public:
+    explicit SettingsReader(std::vector<std::string>& problems) : problems_(problems) {}
+
+    TraySettings Read(const std::string& text) {
+        std::string rest = text.compare(0, 3, "\xef\xbb\xbf") == 0 ? text.substr(3) : text;
+        size_t start = 0;
+        for (int number = 1; start <= rest.size(); ++number) {
+            size_t end = rest.find('\n', start);
+            if (end == std::string::npos)
+                end = rest.size();
+            ReadLine(number, Trimmed(rest.substr(start, end - start)));
+            start = end + 1;
+        }
+        SettleSharedKeys();
+        return settings_;
+    }
+
+private:
+    void Complain(int number, const std::string& what) {
+        problems_.push_back("line " + std::to_string(number) + ": " + what);
+    }
+
+    void ReadLine(int number, const std::string& line) {
+        if (line.empty() || line[0] == ';' || line[0] == '#')
+            return;
+        if (line[0] == '[') {
+            inSection_ = line == std::string("[") + kSection + "]";
+            if (!inSection_)
+                Complain(number, "unknown section " + line + "; its lines are left out");
+            return;
+        }
+        if (!inSection_)
+            return;
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos)
+            return Complain(number, "not name=value");
+        ReadSetting(number, Trimmed(line.substr(0, equals)), Trimmed(line.substr(equals + 1)));
+    }
+
+    void ReadSetting(int number, const std::string& name, const std::string& value) {
+        if (Lowered(name) == kOnOffName) {
+            if (!ReadOnOff(value, settings_.hotkeysOn))
+                Complain(number, "enabled is yes or no, not '" + value + "'");
+            return;
+        }
+        const int index = ActionIndex(name);
+        if (index < 0)
+            return Complain(number, "unknown setting '" + name + "'");
+        std::string error;
+        if (!ParseHotkey(value, settings_.keys[index], error))
+            return Complain(number, error);
+        givenOnLine_[index] = number;
+    }
+
+    // A key can do one thing. One the file gives wins over a default (so keys can be swapped);
+    // of two that the file gives, the earlier line wins and the later is reported.
+    void SettleSharedKeys() {
+        for (int first = 0; first < kHotkeyActionCount; ++first)
+            for (int second = first + 1; second < kHotkeyActionCount; ++second) {
+                Hotkey& a = settings_.keys[first];
+                Hotkey& b = settings_.keys[second];
+                if (!a.IsSet() || a != b)
+                    continue;
+                const bool dropFirst =
+                    givenOnLine_[first] == 0 ||
+                    (givenOnLine_[second] != 0 && givenOnLine_[second] < givenOnLine_[first]);
+                const int loser = dropFirst ? first : second;
+                const int winner = dropFirst ? second : first;
+                if (givenOnLine_[loser] != 0)
+                    Complain(givenOnLine_[loser],
+                             HotkeyName(a) + " is already " + kActionNames[winner] + "'s key");
+                settings_.keys[loser] = Hotkey{};
+            }
+    }
+
+    std::vector<std::string>& problems_;
+    TraySettings settings_ = DefaultTraySettings();
+    bool inSection_ = false;
+    int givenOnLine_[kHotkeyActionCount] = {}; // 0: the default
+};
+
+} // namespace
+
+const char* HotkeyActionName(HotkeyAction action) {
+    return kActionNames[(int)action];
+}
+
+TraySettings DefaultTraySettings() {
+    TraySettings settings;
+    settings.Key(HotkeyAction::PlayPause) = {kCtrlAlt, ' '};
+    settings.Key(HotkeyAction::Next) = {kCtrlAlt, 0x27};
+    settings.Key(HotkeyAction::Previous) = {kCtrlAlt, 0x25};
+    settings.Key(HotkeyAction::VolumeUp) = {kCtrlAlt, 0x26};
+    settings.Key(HotkeyAction::VolumeDown) = {kCtrlAlt, 0x28};
+    settings.Key(HotkeyAction::Mute) = {kCtrlAlt, 'M'};
+    settings.Key(HotkeyAction::Stop) = {kCtrlAlt, 'S'};
+    return settings;
+}
+
+TraySettings ReadTraySettings(const std::string& text, std::vector<std::string>& problems) {
+    return SettingsReader(problems).Read(text);
+}
+
+std::string WriteTraySettings(const TraySettings& settings) {
+    std::string text = "; quavera-tray settings. A key left empty is not taken; key names are\n"
+                       "; Ctrl+Alt+Shift+Win with " +
+                       KeyNameList() + ".\n[" + kSection + "]\n" + kOnOffName + "=" +
+                       (settings.hotkeysOn ? "yes" : "no") + "\n";
+    for (int i = 0; i < kHotkeyActionCount; ++i)
+        text += std::string(kActionNames[i]) + "=" + HotkeyName(settings.keys[i]) + "\n";
+    return text;
+}

@@ -1,0 +1,40 @@
+// The companion's settings and their file text (tray.ini): hotkeys on or off and the key of
+// each action. Reading never fails: what cannot be read keeps its default and is told as one
+// problem each. Portable: tested on the host too.
+#pragma once
+
+#include "KeyNames.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+// What a hotkey does, in the order of the settings file.
+enum class HotkeyAction { PlayPause, Next, Previous, VolumeUp, VolumeDown, Mute, Stop };
+constexpr int kHotkeyActionCount = 7;
+
+// The action's name in the settings file ("play-pause", "volume-up", ...).
+const char* HotkeyActionName(HotkeyAction action);
+
+struct TraySettings {
+    bool hotkeysOn = true;
+    std::array<Hotkey, kHotkeyActionCount> keys; // by HotkeyAction; an unset key is removed
+
+    const Hotkey& Key(HotkeyAction action) const { return keys[(int)action]; }
+    Hotkey& Key(HotkeyAction action) { return keys[(int)action]; }
+    bool operator==(const TraySettings& other) const {
+        return hotkeysOn == other.hotkeysOn && keys == other.keys;
+    }
+};
+
+// Hotkeys on; Ctrl+Alt with Space, Right, Left, Up, Down, M and S. The media keys are left to
+// the programs that listen to them.
+TraySettings DefaultTraySettings();
+
+// The settings in `text` over the defaults. Each line that cannot be read (not name=value, an
+// unknown name, a bad key name or on/off value, a key that another action already has) adds
+// one problem ("line 3: ...") and leaves that setting as it was.
+TraySettings ReadTraySettings(const std::string& text, std::vector<std::string>& problems);
+
+// The file text that ReadTraySettings reads back as `settings`.
+std::string WriteTraySettings(const TraySettings& settings);

@@ -1,0 +1,190 @@
+#include "TrayWindow.h"
+
+#include "PlayerFacts.h"
+#include "QuaveraProtocol.h"
+#include "StartWithWindows.h"
+#include "TrayNotes.h"
+
+#include <shellapi.h>
+#include <windowsx.h>
+
+namespace {
+
+const wchar_t kClassName[] = L"QuaveraTrayWindow";
+const wchar_t kWindowTitle[] = L"QuaveraTray";
+const wchar_t kPanelProgram[] = L"QuaveraControl.exe";
+constexpr UINT_PTR kRefreshTimer = 1;
+constexpr WORD kIconResource = 1;
+
+std::wstring ProgramFolder() {
+    wchar_t path[MAX_PATH] = L"";
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path, length);
+    return folder.substr(0, folder.find_last_of(L'\\') + 1);
+}
+
+void StartProgram(const std::wstring& path) {
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    std::wstring commandLine = L"\"" + path + L"\"";
+    if (CreateProcessW(path.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                       &startup, &process)) {
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+}
+
+HotkeyAction TransportAction(TrayCommand command) {
+    switch (command) {
+    case kStop:
+        return HotkeyAction::Stop;
+    case kPrevious:
+        return HotkeyAction::Previous;
+    case kNext:
+        return HotkeyAction::Next;
+    case kMute:
+        return HotkeyAction::Mute;
+    default:
+        return HotkeyAction::PlayPause;
+    }
+}
+
+} // namespace
+
+bool TrayWindow::Create(HINSTANCE instance) {
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = Proc;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = kClassName;
+    if (!RegisterClassW(&windowClass))
+        return false;
+    // A top-level window, though never shown: TaskbarCreated is broadcast to those only.
+    return CreateWindowExW(0, kClassName, kWindowTitle, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                           instance, this) != nullptr;
+}
+
+LRESULT CALLBACK TrayWindow::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* self = (TrayWindow*)((CREATESTRUCTW*)lParam)->lpCreateParams;
+        self->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, (LONG_PTR)self);
+    }
+    auto* self = (TrayWindow*)GetWindowLongPtrW(hwnd, GWLP_USERDATA);
+    return self ? self->Handle(message, wParam, lParam)
+                : DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT TrayWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE:
+        Start();
+        return 0;
+    case WM_TIMER:
+        Refresh();
+        return 0;
+    case WM_HOTKEY:
+        OnHotkey(wParam);
+        return 0;
+    case TrayIcon::kCallbackMessage:
+        OnIconEvent(wParam, lParam);
+        return 0;
+    case WM_CLOSE:
+        DestroyWindow(hwnd_);
+        return 0;
+    case WM_DESTROY:
+        Finish();
+        return 0;
+    }
+    if (message == taskbarCreated_ && taskbarCreated_ != 0) {
+        icon_->Add();
+        return 0;
+    }
+    return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+void TrayWindow::Start() {
+    taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    icon_ = std::make_unique<TrayIcon>(
+        hwnd_, (HICON)LoadImageW(instance, MAKEINTRESOURCEW(kIconResource), IMAGE_ICON,
+                                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    hotkeys_ = std::make_unique<HotkeyRegistration>(hwnd_);
+    settings_ = file_.Load();
+    Refresh();
+    icon_->Add();
+    ApplyHotkeys();
+    SetTimer(hwnd_, kRefreshTimer, PlayerFacts::kRefreshPeriodMs, nullptr);
+}
+
+void TrayWindow::Refresh() {
+    view_ = remote_.Read();
+    icon_->SetTip(view_.tip);
+}
+
+// Version 4 tells a left click as NIN_SELECT and the menu request as WM_CONTEXTMENU, with
+// the point in wParam.
+void TrayWindow::OnIconEvent(WPARAM wParam, LPARAM lParam) {
+    switch (LOWORD(lParam)) {
+    case NIN_SELECT:
+    case NIN_KEYSELECT:
+        Carry(kPlayPause);
+        break;
+    case WM_CONTEXTMENU: {
+        const MenuState state{view_.running, view_.muted, settings_.hotkeysOn, StartsWithWindows()};
+        Carry(ChooseFromTrayMenu(hwnd_, {GET_X_LPARAM(wParam), GET_Y_LPARAM(wParam)}, state));
+        break;
+    }
+    }
+}
+
+void TrayWindow::OnHotkey(WPARAM id) {
+    HotkeyAction action;
+    if (HotkeyRegistration::ActionOf(id, action))
+        remote_.CarryOut(action);
+}
+
+void TrayWindow::Carry(TrayCommand command) {
+    switch (command) {
+    case kNoCommand:
+        return;
+    case kOpenPanel:
+        StartProgram(ProgramFolder() + kPanelProgram);
+        return;
+    case kRunPlayer:
+        ShellExecuteA(nullptr, "open", PLAYER_LAUNCH_NAME, nullptr, nullptr, SW_SHOWDEFAULT);
+        return;
+    case kGlobalHotkeys:
+        settings_.hotkeysOn = !settings_.hotkeysOn;
+        file_.Save(settings_);
+        ApplyHotkeys();
+        return;
+    case kStartWithWindows:
+        SetStartWithWindows(!StartsWithWindows());
+        return;
+    case kExit:
+        DestroyWindow(hwnd_);
+        return;
+    default:
+        remote_.CarryOut(TransportAction(command));
+        Refresh();
+        return;
+    }
+}
+
+void TrayWindow::ApplyHotkeys() {
+    hotkeys_->UnregisterAll();
+    if (!settings_.hotkeysOn)
+        return;
+    const std::vector<std::string> taken = hotkeys_->RegisterAll(settings_);
+    if (!taken.empty())
+        ShowNoteAside(TakenKeysNote(taken));
+}
+
+// The keys are free again as soon as the window goes, not only when the process ends.
+void TrayWindow::Finish() {
+    KillTimer(hwnd_, kRefreshTimer);
+    hotkeys_->UnregisterAll();
+    icon_->Remove();
+    PostQuitMessage(0);
+}

@@ -1,0 +1,176 @@
+// quavera-tray's own parts against real Windows calls: what the icon shows as the simulator's
+// track changes, nothing sent without a player, and tray.ini on disk in every state it can be
+// found in.
+#include "PlayerRemote.h"
+#include "SettingsFile.h"
+#include "SimDriver.h"
+#include "SimTestMessages.h"
+#include "ProgramPath.h"
+#include "TestFiles.h"
+
+#include "PlayerFacts.h"
+#include "QuaveraProtocol.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const std::wstring kFirstTip = L"Harbour Lights \u2013 Morning Ferry\nStopped";
+
+TEST(TrayPlayer, TipFollowsATrackChangeAtTheNextRead) {
+    SimDriver sim;
+    ASSERT_TRUE(sim.Start());
+    PlayerRemote remote;
+    const TrayView first = remote.Read();
+    EXPECT_TRUE(first.running);
+    EXPECT_FALSE(first.muted);
+    EXPECT_EQ(first.tip, kFirstTip);
+
+    ASSERT_TRUE(sim.Command(PC_NEXT));
+    ASSERT_TRUE(sim.Command(PC_PLAY));
+    ASSERT_TRUE(sim.Command(PC_MUTE));
+    // The companion reads once every refresh period; the read after the change shows it.
+    Sleep(PlayerFacts::kRefreshPeriodMs);
+    const TrayView next = remote.Read();
+    EXPECT_EQ(next.tip, L"Harbour Lights \u2013 Salt Road\nPlaying");
+    EXPECT_TRUE(next.muted);
+    sim.Process().Kill();
+}
+
+TEST(TrayPlayer, HotkeyActionsSendTheirCommands) {
+    SimDriver sim;
+    ASSERT_TRUE(sim.Start());
+    PlayerRemote remote;
+    const struct {
+        HotkeyAction action;
+        int field;
+        LRESULT expected;
+    } cases[] = {
+        {HotkeyAction::VolumeUp, SIM_STATE_VOLUME, 85},
+        {HotkeyAction::VolumeDown, SIM_STATE_VOLUME, 80},
+        {HotkeyAction::Next, SIM_STATE_TRACK_NUMBER, 2},
+        {HotkeyAction::Mute, SIM_STATE_MUTE, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(remote.CarryOut(c.action));
+        EXPECT_EQ(sim.State(c.field), c.expected) << HotkeyActionName(c.action);
+    }
+    ASSERT_TRUE(sim.Command(PC_SET_VOLUME, 98));
+    EXPECT_TRUE(remote.CarryOut(HotkeyAction::VolumeUp));
+    EXPECT_EQ(sim.State(SIM_STATE_VOLUME), 100) << "volume up stops at 100";
+    ASSERT_TRUE(sim.Command(PC_SET_VOLUME, 3));
+    EXPECT_TRUE(remote.CarryOut(HotkeyAction::VolumeDown));
+    EXPECT_EQ(sim.State(SIM_STATE_VOLUME), 0) << "volume down stops at 0";
+    sim.Process().Kill();
+}
+
+// The volume step reads the volume first; a read that was given up must not become a guess
+// (volume 0 + 5) that the player carries out once it answers again.
+TEST(TrayPlayer, VolumeStepSendsNothingWhenThePlayerDoesNotAnswer) {
+    SimDriver sim;
+    ASSERT_TRUE(sim.Start());
+    const LRESULT commands = sim.State(SIM_STATE_COMMAND_COUNT);
+    PlayerRemote remote;
+    ASSERT_TRUE(sim.PostHang(1500));
+    Sleep(100);
+    remote.CarryOut(HotkeyAction::VolumeUp);
+    Sleep(2000);
+    EXPECT_EQ(sim.State(SIM_STATE_VOLUME), 80);
+    EXPECT_EQ(sim.State(SIM_STATE_COMMAND_COUNT), commands);
+    sim.Process().Kill();
+}
+
+TEST(TrayPlayer, WithoutAPlayerNothingIsSentAndTheTipSaysSo) {
+    ASSERT_EQ(FindWindowA(PLAYER_WINDOW_CLASS, PLAYER_WINDOW_TITLE), nullptr);
+    PlayerRemote remote;
+    const TrayView view = remote.Read();
+    EXPECT_FALSE(view.running);
+    EXPECT_EQ(view.tip, L"Quavera is not running");
+    for (int action = 0; action < kHotkeyActionCount; ++action)
+        EXPECT_FALSE(remote.CarryOut((HotkeyAction)action));
+}
+
+TEST(TrayPlayer, LongTitleIsCutAndThePlayStateKept) {
+    const std::wstring tip = TipText("Artist", std::string(300, 'x'), PS_PAUSED);
+    EXPECT_EQ(tip.size(), 127u);
+    EXPECT_EQ(tip.substr(tip.size() - 8), L"\u2026\nPaused");
+    EXPECT_EQ(TipText("A", "B", 99), L"A \u2013 B\nUnknown state");
+}
+
+std::wstring Folder(const std::wstring& name) {
+    const std::wstring folder = TestFilePath(name.c_str());
+    CreateDirectoryW(folder.c_str(), nullptr);
+    return folder;
+}
+
+// Each state tray.ini can be found in: what loading gives, and whether a change is saved.
+struct FileCase {
+    const char* what;
+    std::wstring path;
+    const char* content; // null: no file is written first
+    bool hotkeysOn;
+    const char* nextKey;
+    bool saves;
+};
+
+TEST(TraySettingsFile, EachStateGivesWhatItCanAndNeverStopsTheCompanion) {
+    const std::wstring folder = Folder(L"tray_settings_cases");
+    const std::wstring notAFolder = folder + L"\\not-a-folder";
+    ASSERT_TRUE(WriteWholeFile(notAFolder, "a file where the folder should be"));
+    const FileCase cases[] = {
+        {"missing, in a folder not made yet", folder + L"\\new\\tray.ini", nullptr, true,
+         "Ctrl+Alt+Right", true},
+        {"garbled", folder + L"\\garbled.ini", "\x89PNG\r\n\x1a\n\x01\xff[hotkeys\x00", true,
+         "Ctrl+Alt+Right", true},
+        {"unknown key name", folder + L"\\unknown.ini",
+         "[hotkeys]\nenabled=no\nnext=Ctrl+Alt+Enter\n", false, "Ctrl+Alt+Right", true},
+        {"a changed key", folder + L"\\changed.ini", "[hotkeys]\nnext=MediaNext\n", true,
+         "MediaNext", true},
+        {"folder that cannot be made", notAFolder + L"\\tray.ini", nullptr, true, "Ctrl+Alt+Right",
+         false},
+    };
+    for (const FileCase& c : cases) {
+        DeleteFileW(c.path.c_str());
+        if (c.content) {
+            ASSERT_TRUE(WriteWholeFile(c.path, c.content)) << c.what;
+        }
+        SettingsFile file(c.path);
+        TraySettings settings = file.Load();
+        EXPECT_EQ(settings.hotkeysOn, c.hotkeysOn) << c.what;
+        EXPECT_EQ(HotkeyName(settings.Key(HotkeyAction::Next)), c.nextKey) << c.what;
+        EXPECT_EQ(HotkeyName(settings.Key(HotkeyAction::Stop)), "Ctrl+Alt+S") << c.what;
+
+        settings.hotkeysOn = !settings.hotkeysOn;
+        EXPECT_EQ(file.Save(settings), c.saves) << c.what;
+        if (!c.saves)
+            continue;
+        SettingsFile again(c.path);
+        EXPECT_TRUE(again.Load() == settings) << c.what << ": the saved file reads back";
+    }
+}
+
+TEST(TraySettingsFile, NothingIsWrittenUntilASettingChanges) {
+    const std::wstring path = Folder(L"tray_settings_unchanged") + L"\\tray.ini";
+    const std::string handWritten = "; mine\n[hotkeys]\nnext = Ctrl+Alt+N\n";
+    ASSERT_TRUE(WriteWholeFile(path, handWritten));
+    SettingsFile file(path);
+    TraySettings settings = file.Load();
+    EXPECT_TRUE(file.Save(settings));
+    EXPECT_EQ(ReadWholeFile(path), handWritten) << "an unchanged save leaves the file alone";
+
+    settings.hotkeysOn = false;
+    EXPECT_TRUE(file.Save(settings));
+    settings.hotkeysOn = true;
+    EXPECT_TRUE(file.Save(settings));
+    EXPECT_EQ(ReadWholeFile(path), WriteTraySettings(settings));
+    const std::wstring folder = path.substr(0, path.find_last_of(L'\\'));
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((folder + L"\\*.tmp").c_str(), &found);
+    EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "no temporary file is left behind";
+    if (search != INVALID_HANDLE_VALUE)
+        FindClose(search);
+}
+
+} // namespace

@@ -1,0 +1,327 @@
+#!/usr/bin/env bash
+# quavera-tray driven as a user would: real keys and clicks (xdotool through the X server)
+# with the simulated player, checked from the simulator's side. Wine's X11 driver has no
+# system-wide key grab: a hotkey arrives only while a Wine window has the focus, so the keys
+# are pressed with the focus on the simulator's window.
+#   tray-input.sh BUILD_DIR SOURCE_DIR
+# Uses the X server in DISPLAY; starts a private Xvfb when there is none.
+set -euo pipefail
+
+build=$(cd "$1" && pwd)
+source_dir=$(cd "$2" && pwd)
+bin=$build/bin
+run=$source_dir/scripts/wine-run.sh
+SIM_TITLE="Quavera Simulator"
+TRAY_WINDOW="QuaveraTray"  # the companion's hidden window
+NOTE_TITLE="Quavera tray"  # the companion's messages
+WINE_TRAY="Wine System Tray" # where Wine shows the icons when no desktop tray runs
+PANEL_TITLE="Quavera Control"
+WAIT_SECONDS=30 # every wait gives up after this
+QUIET_SECONDS=1.5 # how long nothing must arrive for "does nothing"
+DEFAULT_KEYS=(Ctrl+Alt+Space Ctrl+Alt+Right Ctrl+Alt+Left Ctrl+Alt+Up Ctrl+Alt+Down
+  Ctrl+Alt+M Ctrl+Alt+S)
+
+# Each default hotkey as xdotool presses it, the state field it changes, the field's value
+# after it, and the line the simulator logs for the command it received. The simulator starts
+# stopped on track 1 of 12 at volume 80, not muted.
+HOTKEYS=(
+  "ctrl+alt+space|SIM_STATE_PLAY_STATE|PS_PLAYING|command PC_PLAY 0"
+  "ctrl+alt+Right|SIM_STATE_TRACK_NUMBER|2|command PC_NEXT 0"
+  "ctrl+alt+Left|SIM_STATE_TRACK_NUMBER|1|command PC_PREVIOUS 0"
+  "ctrl+alt+Up|SIM_STATE_VOLUME|85|command PC_SET_VOLUME 85"
+  "ctrl+alt+Down|SIM_STATE_VOLUME|80|command PC_SET_VOLUME 80"
+  "ctrl+alt+m|SIM_STATE_MUTE|1|command PC_MUTE 0"
+  "ctrl+alt+s|SIM_STATE_PLAY_STATE|PS_STOPPED|command PC_STOP 0"
+)
+
+# Each transport item of the icon's menu by its letter, as above; they follow the hotkeys, so
+# the player is stopped, on track 1 and muted.
+MENU_ITEMS=(
+  "p|SIM_STATE_PLAY_STATE|PS_PLAYING|command PC_PLAY 0"
+  "n|SIM_STATE_TRACK_NUMBER|2|command PC_NEXT 0"
+  "v|SIM_STATE_TRACK_NUMBER|1|command PC_PREVIOUS 0"
+  "m|SIM_STATE_MUTE|0|command PC_MUTE 0"
+  "s|SIM_STATE_PLAY_STATE|PS_STOPPED|command PC_STOP 0"
+)
+
+export QC_BUILD_DIR=$build WINEDEBUG=-all
+export WINEPREFIX=$build/wine WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+work=$(mktemp -d)
+log=$work/sim.log
+settings=tray.ini # in $work, where the programs run
+pids=()
+xvfb_pid=
+
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  if [ -n "$xvfb_pid" ]; then
+    timeout 20 wineserver -w || true
+    kill "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED: $*" >&2
+  [ -f "$log" ] && { echo "--- simulator log (last 30 lines) ---" >&2; tail -n 30 "$log" >&2; }
+  exit 1
+}
+
+# The number a name stands for, read from the header that defines it, so that numbers live
+# once; plain numbers stand for themselves.
+value_of() {
+  [[ $1 =~ ^[0-9]+$ ]] && { echo "$1"; return; }
+  local value
+  value=$(awk -v name="$1" '$1 == "#define" && $2 == name { print $3; exit }' \
+    "$source_dir/src/protocol/QuaveraProtocol.h" \
+    "$source_dir/src/tools/quavera-sim/SimTestMessages.h")
+  [ -n "$value" ] || fail "no #define for $1"
+  echo "$value"
+}
+
+# Runs a console helper under Wine and prints its output without CRs.
+helper() {
+  timeout 60 "$run" "$bin/$1" "${@:2}" | tr -d '\r'
+}
+
+# Retries "$@" every tenth of a second until it succeeds; false after WAIT_SECONDS.
+wait_until() {
+  local end=$((SECONDS + WAIT_SECONDS))
+  until "$@"; do
+    ((SECONDS < end)) || return 1
+    sleep 0.1
+  done
+}
+
+state_of() { helper sim-state.exe "$1"; }
+state_is() { [ "$(state_of "$1")" = "$2" ]; }
+# How often the simulator logged exactly the line $1 (after its time stamp).
+logged_count() { awk -v line="$1" '{ sub(/\r$/, ""); sub(/^[0-9]+ /, "") } $0 == line { n++ } END { print n + 0 }' "$log"; }
+logged_count_is() { [ "$(logged_count "$1")" = "$2" ]; }
+commands_logged() { grep -c " command \| set mode " "$log" || true; }
+has_exited() { ! kill -0 "$1" 2>/dev/null; }
+window_exists() { helper qc-window.exe wait "$1" 0 >/dev/null; }
+# The companion's messages: their number on the first line, then each one's text.
+notes() { helper tray-probe.exe notes "$NOTE_TITLE"; }
+note_count_is() { [ "$(notes | head -n 1)" = "$1" ]; }
+
+start_private_xvfb() {
+  local fifo=$work/display number i
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for ((i = 0; i < 100; i++)); do
+    number=$(cat "$fifo" 2>/dev/null || true)
+    [ -n "$number" ] && break
+    sleep 0.1
+  done
+  [ -n "$number" ] || fail "Xvfb did not start"
+  export DISPLAY=:$number
+}
+
+# Starts the companion with the test's settings file; its pid in tray_pid.
+start_tray() {
+  "$run" "$bin/quavera-tray.exe" --settings "$settings" &
+  tray_pid=$!
+  pids+=("$tray_pid")
+  helper qc-window.exe wait "$TRAY_WINDOW" 30000 >/dev/null || fail "the companion did not start"
+  wait_until tray_icon_shown || fail "no icon in the notification area"
+}
+
+tray_icon_shown() { xdotool search --name "^$WINE_TRAY\$" >/dev/null 2>&1; }
+
+# Asks the companion's window to close and waits for its process to end.
+stop_tray() {
+  helper qc-window.exe close "$TRAY_WINDOW" >/dev/null || fail "no companion window to close"
+  wait_until has_exited "$tray_pid" || fail "the companion did not end after WM_CLOSE"
+}
+
+# xdotool, bounded: a wait of its own that never ends fails the test instead of hanging it.
+xdo() { timeout 10 xdotool "$@" || fail "xdotool $* did not finish"; }
+
+# Moves the pointer to the screen point $1 $2 and waits until it is there (--sync alone waits
+# for ever when it already is).
+pointer_to() {
+  local X Y SCREEN WINDOW
+  eval "$(xdo getmouselocation --shell)"
+  [ "$X $Y" = "$1 $2" ] || xdo mousemove --sync "$1" "$2"
+}
+
+# The screen position and size of the X window titled $1, as X, Y, WIDTH and HEIGHT.
+geometry_of() {
+  local window
+  window=$(xdo search --name "^$1\$" | head -n 1)
+  [ -n "$window" ] || fail "no window \"$1\""
+  xdo getwindowgeometry --shell "$window"
+}
+
+# The focus on the simulator's window, where Wine delivers the keys. Without a window manager
+# the focus follows the pointer, so the pointer goes there too.
+focus_simulator() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(geometry_of "$SIM_TITLE")"
+  pointer_to $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+  xdo windowfocus --sync "$WINDOW"
+}
+
+# Clicks the companion's icon, the first in Wine's tray window, with mouse button $1.
+click_icon() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(geometry_of "$WINE_TRAY")"
+  pointer_to $((X + 13)) $((Y + HEIGHT - 13))
+  xdo click "$1"
+}
+
+menu_window() { xdotool search --onlyvisible --class quavera-tray 2>/dev/null | head -n 1; }
+menu_shown() { [ -n "$(menu_window)" ]; }
+
+# Opens the icon's menu and picks the item with the letter $1 from the keyboard.
+choose_from_menu() {
+  click_icon 3
+  wait_until menu_shown || fail "right-clicking the icon showed no menu"
+  xdo windowfocus --sync "$(menu_window)"
+  xdo key "$1"
+}
+
+# Does "$2 $1" (press a key, click the icon, choose a menu item) and checks that it changed the
+# state field and reached the simulator as exactly one command.
+check_effect() {
+  local press key field expected line field_id before count
+  press=$1
+  IFS='|' read -r key field expected line <<<"$2"
+  expected=$(value_of "$expected")
+  field_id=$(value_of "$field")
+  before=$(state_of "$field_id")
+  [ "$before" != "$expected" ] || fail "$field is already $expected before $key"
+  count=$(logged_count "$line")
+  "$press" "$key"
+  wait_until state_is "$field_id" "$expected" ||
+    fail "$key left $field at $(state_of "$field_id"), not $expected"
+  sleep 0.3 # a second command would come right behind the first
+  logged_count_is "$line" $((count + 1)) ||
+    fail "$key: \"$line\" logged $(($(logged_count "$line") - count)) times, not once"
+  echo "ok: $key -> $field $before -> $expected"
+}
+
+press_hotkey() { focus_simulator; xdo key "$1"; }
+click_icon_for() { click_icon 1; }
+
+# Presses every default hotkey and checks that no command arrives.
+check_keys_do_nothing() {
+  local before row key
+  before=$(commands_logged)
+  focus_simulator
+  for row in "${HOTKEYS[@]}"; do
+    key=${row%%|*}
+    xdo key "$key"
+  done
+  sleep "$QUIET_SECONDS"
+  [ "$(commands_logged)" = "$before" ] || fail "$1: a hotkey still sent a command"
+}
+
+# The default keys that another program could not register now.
+held_keys() { helper tray-probe.exe free "${DEFAULT_KEYS[@]}" || true; }
+
+[ -n "${DISPLAY:-}" ] || start_private_xvfb
+"$source_dir/scripts/wine-prefix.sh"
+cd "$work"
+
+"$run" "$bin/quavera-sim.exe" --log sim.log &
+sim_pid=$!
+pids+=("$sim_pid")
+helper qc-window.exe wait "$SIM_TITLE" 30000 >/dev/null || fail "the simulator did not start"
+
+echo "== the default hotkeys, the icon and its menu"
+start_tray
+[ "$(held_keys | wc -l)" = 7 ] || fail "the companion holds only: $(held_keys | tr '\n' ' ')"
+for row in "${HOTKEYS[@]}"; do
+  check_effect press_hotkey "$row"
+done
+check_effect click_icon_for "left-click|SIM_STATE_PLAY_STATE|PS_PLAYING|command PC_PLAY 0"
+check_effect click_icon_for "left-click|SIM_STATE_PLAY_STATE|PS_PAUSED|command PC_PLAY 0"
+check_effect choose_from_menu "s|SIM_STATE_PLAY_STATE|PS_STOPPED|command PC_STOP 0"
+for row in "${MENU_ITEMS[@]}"; do
+  check_effect choose_from_menu "$row"
+done
+
+choose_from_menu a
+wait_until window_exists "$PANEL_TITLE" || fail "Open panel showed no panel"
+helper qc-window.exe close "$PANEL_TITLE" >/dev/null
+echo "ok: Open panel started the panel"
+
+choose_from_menu h
+wait_until grep -q "^enabled=no" "$settings" || fail "turning Global hotkeys off was not saved"
+check_keys_do_nothing "Global hotkeys turned off"
+[ -z "$(held_keys)" ] || fail "keys still held with Global hotkeys off: $(held_keys | tr '\n' ' ')"
+choose_from_menu h
+wait_until grep -q "^enabled=yes" "$settings" || fail "turning Global hotkeys on was not saved"
+check_effect press_hotkey "ctrl+alt+Right|SIM_STATE_TRACK_NUMBER|2|command PC_NEXT 0"
+echo "ok: Global hotkeys off and on again, saved each time"
+
+run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
+starts_with_windows() { timeout 30 wine reg query "$run_key" /v QuaveraTray >/dev/null 2>&1; }
+choose_from_menu w
+wait_until starts_with_windows || fail "Start with Windows left no Run value"
+choose_from_menu w
+wait_until eval '! starts_with_windows' || fail "Start with Windows stayed on"
+echo "ok: Start with Windows on and off"
+
+echo "== a second start"
+"$run" "$bin/quavera-tray.exe" --settings "$settings" &
+second_pid=$!
+pids+=("$second_pid")
+wait_until note_count_is 1 || fail "a second start said nothing"
+notes | grep -q "already running" || fail "a second start said: $(notes | tail -n +2)"
+helper qc-window.exe close "$NOTE_TITLE" >/dev/null
+wait_until has_exited "$second_pid" || fail "the second start did not end"
+has_exited "$tray_pid" && fail "a second start ended the first"
+echo "ok: a second start says so and ends"
+
+echo "== Exit"
+choose_from_menu x
+wait_until has_exited "$tray_pid" || fail "Exit did not end the companion"
+[ -z "$(held_keys)" ] || fail "after Exit these keys are still held: $(held_keys | tr '\n' ' ')"
+echo "ok: after Exit every key is free"
+
+echo "== a key another program holds"
+rm -f "$settings"
+"$run" "$bin/tray-probe.exe" hold Ctrl+Alt+M >"$work/holder.out" &
+holder_pid=$!
+pids+=("$holder_pid")
+wait_until grep -q held "$work/holder.out" || fail "the test could not hold Ctrl+Alt+M"
+start_tray
+wait_until note_count_is 1 || fail "no message about the held key"
+sleep "$QUIET_SECONDS"
+note_count_is 1 || fail "the held key was told $(notes | head -n 1) times"
+text=$(notes | tail -n +2)
+[[ $text == *Ctrl+Alt+M* ]] || fail "the message does not name Ctrl+Alt+M: $text"
+for key in "${DEFAULT_KEYS[@]}"; do
+  [ "$key" = Ctrl+Alt+M ] || [[ $text != *"$key"* ]] || fail "the message names $key too: $text"
+done
+helper qc-window.exe close "$NOTE_TITLE" >/dev/null
+check_effect press_hotkey "ctrl+alt+Left|SIM_STATE_TRACK_NUMBER|1|command PC_PREVIOUS 0"
+check_effect press_hotkey "ctrl+alt+Up|SIM_STATE_VOLUME|85|command PC_SET_VOLUME 85"
+echo "ok: the held key was told once, the others work"
+stop_tray
+kill "$holder_pid"
+
+echo "== hotkeys off in the settings file"
+printf '[hotkeys]\r\nenabled=no\r\n' >"$settings"
+start_tray
+check_keys_do_nothing "enabled=no"
+stop_tray
+echo "ok: with hotkeys off no key sends anything"
+
+echo "== Run Quavera, while no player runs"
+helper qc-window.exe close "$SIM_TITLE" >/dev/null
+wait_until has_exited "$sim_pid" || fail "the simulator did not end"
+cp "$bin/quavera-sim.exe" quavera.exe # in the companion's folder of work, where the shell looks
+start_tray
+choose_from_menu r
+wait_until window_exists "$SIM_TITLE" || fail "Run Quavera started no player"
+helper qc-window.exe close "$SIM_TITLE" >/dev/null
+wait_until eval '! window_exists "$SIM_TITLE"' || fail "the started player did not end"
+stop_tray
+echo "ok: Run Quavera started the player"
+echo "the companion's keys, icon and menu reached the simulator"

@@ -1,0 +1,130 @@
+// tray.ini as the companion reads and writes it: the defaults for whatever cannot be read, one
+// problem per unreadable line, and the written text reading back the same.
+#include "TraySettings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace HotkeyModifier;
+
+constexpr unsigned kCtrlAlt = kCtrl | kAlt;
+
+TEST(TraySettings, DefaultsAreCtrlAltKeysAndLeaveTheMediaKeys) {
+    const TraySettings defaults = DefaultTraySettings();
+    EXPECT_TRUE(defaults.hotkeysOn);
+    const std::pair<HotkeyAction, const char*> keys[] = {
+        {HotkeyAction::PlayPause, "Ctrl+Alt+Space"}, {HotkeyAction::Next, "Ctrl+Alt+Right"},
+        {HotkeyAction::Previous, "Ctrl+Alt+Left"},   {HotkeyAction::VolumeUp, "Ctrl+Alt+Up"},
+        {HotkeyAction::VolumeDown, "Ctrl+Alt+Down"}, {HotkeyAction::Mute, "Ctrl+Alt+M"},
+        {HotkeyAction::Stop, "Ctrl+Alt+S"},
+    };
+    for (const auto& key : keys)
+        EXPECT_EQ(HotkeyName(defaults.Key(key.first)), key.second) << HotkeyActionName(key.first);
+}
+
+// What a file holds, the settings it gives and the problems it reports (parts, in order).
+struct FileCase {
+    const char* what;
+    std::string text;
+    bool hotkeysOn;
+    std::vector<std::pair<HotkeyAction, Hotkey>> changed; // from the defaults
+    std::vector<const char*> problems;
+};
+
+TEST(TraySettings, EachFileGivesWhatItCanAndTheDefaultsForTheRest) {
+    const FileCase cases[] = {
+        {"missing or empty", "", true, {}, {}},
+        {"only comments", "; nothing\n# here\n", true, {}, {}},
+        {"hotkeys off", "[hotkeys]\nenabled=no\n", false, {}, {}},
+        {"a changed and a removed key, CRLF and a byte-order mark",
+         "\xef\xbb\xbf[hotkeys]\r\nnext = Ctrl+Shift+N\r\nmute=\r\n",
+         true,
+         {{HotkeyAction::Next, {kCtrl | kShift, 'N'}}, {HotkeyAction::Mute, {}}},
+         {}},
+        {"a media key",
+         "[hotkeys]\nplay-pause=MediaPlayPause\n",
+         true,
+         {{HotkeyAction::PlayPause, {0, 0xB3}}},
+         {}},
+        {"two keys swapped",
+         "[hotkeys]\nnext=Ctrl+Alt+Left\nprevious=Ctrl+Alt+Right\n",
+         true,
+         {{HotkeyAction::Next, {kCtrlAlt, 0x25}}, {HotkeyAction::Previous, {kCtrlAlt, 0x27}}},
+         {}},
+        {"a default's key taken by another action",
+         "[hotkeys]\nstop=Ctrl+Alt+M\n",
+         true,
+         {{HotkeyAction::Stop, {kCtrlAlt, 'M'}}, {HotkeyAction::Mute, {}}},
+         {}},
+        {"one key given twice",
+         "[hotkeys]\nstop=Ctrl+Alt+X\nmute=Ctrl+Alt+X\n",
+         true,
+         {{HotkeyAction::Stop, {kCtrlAlt, 'X'}}, {HotkeyAction::Mute, {}}},
+         {"line 3: Ctrl+Alt+X is already stop's key"}},
+        {"unknown key name",
+         "[hotkeys]\nnext=Ctrl+Alt+Enter\nstop=Ctrl+Alt+Q\n",
+         true,
+         {{HotkeyAction::Stop, {kCtrlAlt, 'Q'}}},
+         {"line 2: 'Enter' in 'Ctrl+Alt+Enter' is not a key name"}},
+        {"unknown setting and bad on/off",
+         "[hotkeys]\nenabled=maybe\nrewind=Ctrl+Alt+R\n",
+         true,
+         {},
+         {"line 2: enabled is yes or no, not 'maybe'", "line 3: unknown setting 'rewind'"}},
+        {"garbled",
+         std::string("\x01\x02garbage\0\xff\n[hotkeys\nnext\n", 20),
+         true,
+         {},
+         {"line 2: unknown section [hotkeys"}},
+        {"garbled inside the section",
+         "[hotkeys]\n\x89PNG\x1a\nnext=Ctrl+Alt+N\n",
+         true,
+         {{HotkeyAction::Next, {kCtrlAlt, 'N'}}},
+         {"line 2: not name=value"}},
+        {"keys outside the section are not read",
+         "next=Ctrl+Alt+N\n[other]\nstop=\n",
+         true,
+         {},
+         {"line 2: unknown section [other]"}},
+    };
+    for (const FileCase& c : cases) {
+        std::vector<std::string> problems;
+        const TraySettings read = ReadTraySettings(c.text, problems);
+        TraySettings expected = DefaultTraySettings();
+        expected.hotkeysOn = c.hotkeysOn;
+        for (const auto& change : c.changed)
+            expected.Key(change.first) = change.second;
+        EXPECT_EQ(read.hotkeysOn, expected.hotkeysOn) << c.what;
+        for (int i = 0; i < kHotkeyActionCount; ++i)
+            EXPECT_EQ(HotkeyName(read.keys[i]), HotkeyName(expected.keys[i]))
+                << c.what << ": " << HotkeyActionName((HotkeyAction)i);
+        ASSERT_EQ(problems.size(), c.problems.size())
+            << c.what << ": " << ::testing::PrintToString(problems);
+        for (size_t i = 0; i < problems.size(); ++i)
+            EXPECT_NE(problems[i].find(c.problems[i]), std::string::npos)
+                << c.what << " gave: " << problems[i];
+    }
+}
+
+TEST(TraySettings, WrittenTextReadsBackTheSameWithoutProblems) {
+    TraySettings changed = DefaultTraySettings();
+    changed.hotkeysOn = false;
+    changed.Key(HotkeyAction::Next) = {0, 0xB0};
+    changed.Key(HotkeyAction::Stop) = {};
+    changed.Key(HotkeyAction::Mute) = {kWin | kShift, 0x70};
+    for (const TraySettings& settings : {DefaultTraySettings(), changed}) {
+        std::vector<std::string> problems;
+        const std::string text = WriteTraySettings(settings);
+        EXPECT_TRUE(ReadTraySettings(text, problems) == settings) << text;
+        EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+    }
+    EXPECT_NE(WriteTraySettings(changed).find("\nenabled=no\nplay-pause=Ctrl+Alt+Space\n"
+                                              "next=MediaNext\n"),
+              std::string::npos);
+}
+
+} // namespace
