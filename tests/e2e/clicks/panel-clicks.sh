@@ -9,11 +9,8 @@ set -euo pipefail
 
 build=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
-bin=$build/bin
-run=$source_dir/scripts/wine-run.sh
 PANEL_TITLE="Quavera Control"
 SIM_TITLE="Quavera Simulator"
-WAIT_SECONDS=30 # every wait gives up after this
 
 # Each click: the control, the state field it changes, the field's value after
 # the click, and the line the simulator logs for the command it received.
@@ -26,77 +23,10 @@ CLICKS=(
   "IDC_FILE_MODE|SIM_STATE_MEDIA_MODE|MEDIA_FILE|set mode 3 (file)"
 )
 
-export QC_BUILD_DIR=$build WINEDEBUG=-all
-export WINEPREFIX=$build/wine WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
-work=$(mktemp -d)
-log=$work/sim.log
-pids=()
-xvfb_pid=
+# shellcheck source=../../support/input-test-lib.sh
+. "$source_dir/tests/support/input-test-lib.sh"
 
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  if [ -n "$xvfb_pid" ]; then
-    timeout 20 wineserver -w || true
-    kill "$xvfb_pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAILED: $*" >&2
-  [ -f "$log" ] && { echo "--- simulator log (last 30 lines) ---" >&2; tail -n 30 "$log" >&2; }
-  exit 1
-}
-
-# The number a name stands for, read from the header that defines it, so that
-# numbers live once; plain numbers stand for themselves.
-value_of() {
-  [[ $1 =~ ^[0-9]+$ ]] && { echo "$1"; return; }
-  local value
-  value=$(awk -v name="$1" '$1 == "#define" && $2 == name { print $3; exit }' \
-    "$source_dir/res/resource.h" "$source_dir/src/protocol/QuaveraProtocol.h" \
-    "$source_dir/src/tools/quavera-sim/SimTestMessages.h")
-  [ -n "$value" ] || fail "no #define for $1"
-  echo "$value"
-}
-
-# Runs a console helper under Wine and prints its output without CRs.
-helper() {
-  timeout 60 "$run" "$bin/$1" "${@:2}" | tr -d '\r'
-}
-
-# Retries "$@" every tenth of a second until it succeeds; false after WAIT_SECONDS.
-wait_until() {
-  local end=$((SECONDS + WAIT_SECONDS))
-  until "$@"; do
-    ((SECONDS < end)) || return 1
-    sleep 0.1
-  done
-}
-
-# The simulator's state field with the number $1.
-state_of() { helper sim-state.exe "$1"; }
-state_is() { [ "$(state_of "$1")" = "$2" ]; }
-# How often the simulator logged exactly the line $1 (after its time stamp).
-logged_count() { awk -v line="$1" '{ sub(/\r$/, ""); sub(/^[0-9]+ /, "") } $0 == line { n++ } END { print n + 0 }' "$log"; }
-logged_count_is() { [ "$(logged_count "$1")" = "$2" ]; }
 panel_has_asked() { grep -q " query " "$log" 2>/dev/null; }
-has_exited() { ! kill -0 "$1" 2>/dev/null; }
-
-start_private_xvfb() {
-  local fifo=$work/display number i
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for ((i = 0; i < 100; i++)); do
-    number=$(cat "$fifo" 2>/dev/null || true)
-    [ -n "$number" ] && break
-    sleep 0.1
-  done
-  [ -n "$number" ] || fail "Xvfb did not start"
-  export DISPLAY=:$number
-}
 
 # Clicks the middle of the panel's control NAME with the real mouse.
 click_control() {
@@ -121,12 +51,6 @@ check_click() {
   logged_count_is "$line" $((count + 1)) ||
     fail "clicking $control: \"$line\" logged $(($(logged_count "$line") - count)) times, not once"
   echo "ok: $control -> $field $before -> $expected"
-}
-
-# Asks a window to close and waits for its process to end.
-close_cleanly() {
-  helper qc-window.exe close "$1" >/dev/null || fail "no window \"$1\" to close"
-  wait_until has_exited "$2" || fail "\"$1\" did not end after WM_CLOSE"
 }
 
 [ -n "${DISPLAY:-}" ] || start_private_xvfb

@@ -9,14 +9,11 @@ set -euo pipefail
 
 build=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
-bin=$build/bin
-run=$source_dir/scripts/wine-run.sh
 SIM_TITLE="Quavera Simulator"
 TRAY_WINDOW="QuaveraTray"  # the companion's hidden window
 NOTE_TITLE="Quavera tray"  # the companion's messages
 WINE_TRAY="Wine System Tray" # where Wine shows the icons when no desktop tray runs
 PANEL_TITLE="Quavera Control"
-WAIT_SECONDS=30 # every wait gives up after this
 QUIET_SECONDS=1.5 # how long nothing must arrive for "does nothing"
 DEFAULT_KEYS=(Ctrl+Alt+Space Ctrl+Alt+Right Ctrl+Alt+Left Ctrl+Alt+Up Ctrl+Alt+Down
   Ctrl+Alt+M Ctrl+Alt+S)
@@ -44,81 +41,15 @@ MENU_ITEMS=(
   "s|SIM_STATE_PLAY_STATE|PS_STOPPED|command PC_STOP 0"
 )
 
-export QC_BUILD_DIR=$build WINEDEBUG=-all
-export WINEPREFIX=$build/wine WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
-work=$(mktemp -d)
-log=$work/sim.log
+# shellcheck source=../../support/input-test-lib.sh
+. "$source_dir/tests/support/input-test-lib.sh"
 settings=tray.ini # in $work, where the programs run
-pids=()
-xvfb_pid=
 
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  if [ -n "$xvfb_pid" ]; then
-    timeout 20 wineserver -w || true
-    kill "$xvfb_pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAILED: $*" >&2
-  [ -f "$log" ] && { echo "--- simulator log (last 30 lines) ---" >&2; tail -n 30 "$log" >&2; }
-  exit 1
-}
-
-# The number a name stands for, read from the header that defines it, so that numbers live
-# once; plain numbers stand for themselves.
-value_of() {
-  [[ $1 =~ ^[0-9]+$ ]] && { echo "$1"; return; }
-  local value
-  value=$(awk -v name="$1" '$1 == "#define" && $2 == name { print $3; exit }' \
-    "$source_dir/src/protocol/QuaveraProtocol.h" \
-    "$source_dir/src/tools/quavera-sim/SimTestMessages.h")
-  [ -n "$value" ] || fail "no #define for $1"
-  echo "$value"
-}
-
-# Runs a console helper under Wine and prints its output without CRs.
-helper() {
-  timeout 60 "$run" "$bin/$1" "${@:2}" | tr -d '\r'
-}
-
-# Retries "$@" every tenth of a second until it succeeds; false after WAIT_SECONDS.
-wait_until() {
-  local end=$((SECONDS + WAIT_SECONDS))
-  until "$@"; do
-    ((SECONDS < end)) || return 1
-    sleep 0.1
-  done
-}
-
-state_of() { helper sim-state.exe "$1"; }
-state_is() { [ "$(state_of "$1")" = "$2" ]; }
-# How often the simulator logged exactly the line $1 (after its time stamp).
-logged_count() { awk -v line="$1" '{ sub(/\r$/, ""); sub(/^[0-9]+ /, "") } $0 == line { n++ } END { print n + 0 }' "$log"; }
-logged_count_is() { [ "$(logged_count "$1")" = "$2" ]; }
 commands_logged() { grep -c " command \| set mode " "$log" || true; }
-has_exited() { ! kill -0 "$1" 2>/dev/null; }
 window_exists() { helper qc-window.exe wait "$1" 0 >/dev/null; }
 # The companion's messages: their number on the first line, then each one's text.
 notes() { helper tray-probe.exe notes "$NOTE_TITLE"; }
 note_count_is() { [ "$(notes | head -n 1)" = "$1" ]; }
-
-start_private_xvfb() {
-  local fifo=$work/display number i
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for ((i = 0; i < 100; i++)); do
-    number=$(cat "$fifo" 2>/dev/null || true)
-    [ -n "$number" ] && break
-    sleep 0.1
-  done
-  [ -n "$number" ] || fail "Xvfb did not start"
-  export DISPLAY=:$number
-}
 
 # Starts the companion with the test's settings file; its pid in tray_pid.
 start_tray() {
@@ -131,11 +62,7 @@ start_tray() {
 
 tray_icon_shown() { xdotool search --name "^$WINE_TRAY\$" >/dev/null 2>&1; }
 
-# Asks the companion's window to close and waits for its process to end.
-stop_tray() {
-  helper qc-window.exe close "$TRAY_WINDOW" >/dev/null || fail "no companion window to close"
-  wait_until has_exited "$tray_pid" || fail "the companion did not end after WM_CLOSE"
-}
+stop_tray() { close_cleanly "$TRAY_WINDOW" "$tray_pid"; }
 
 # xdotool, bounded: a wait of its own that never ends fails the test instead of hanging it.
 xdo() { timeout 10 xdotool "$@" || fail "xdotool $* did not finish"; }
