@@ -62,6 +62,5 @@ constexpr RefreshQuery kRefreshQueries[] = {
     {PQ_PLAY_STATE, true},    {PQ_REPEAT_MODE, false}, {PQ_RANDOM_MODE, false},
     {PQ_SEND_LISTKEY, true},
 };
-constexpr int kRefreshQueryCount = sizeof kRefreshQueries / sizeof kRefreshQueries[0];
 
 } // namespace PlayerFacts
