@@ -71,6 +71,27 @@ close_cleanly() {
   wait_until has_exited "$2" || fail "\"$1\" did not end after WM_CLOSE"
 }
 
+# For the case $2, "key|field|value|log line", runs "$1 key" (a click, a key press, a menu
+# item) and checks that it changed the simulator's state field to the value and reached the
+# simulator as exactly one command.
+check_effect() {
+  local press key field expected line field_id before count
+  press=$1
+  IFS='|' read -r key field expected line <<<"$2"
+  expected=$(value_of "$expected")
+  field_id=$(value_of "$field")
+  before=$(state_of "$field_id")
+  [ "$before" != "$expected" ] || fail "$field is already $expected before $key"
+  count=$(logged_count "$line")
+  "$press" "$key"
+  wait_until state_is "$field_id" "$expected" ||
+    fail "$key left $field at $(state_of "$field_id"), not $expected"
+  sleep 0.3 # a second command would come right behind the first
+  logged_count_is "$line" $((count + 1)) ||
+    fail "$key: \"$line\" logged $(($(logged_count "$line") - count)) times, not once"
+  echo "ok: $key -> $field $before -> $expected"
+}
+
 start_private_xvfb() {
   local fifo=$work/display number i
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &

@@ -37,22 +37,6 @@ click_control() {
   xdotool mousemove --sync $((x + width / 2)) $((y + height / 2)) click 1
 }
 
-check_click() {
-  local control field expected line field_id before count
-  IFS='|' read -r control field expected line <<<"$1"
-  expected=$(value_of "$expected")
-  field_id=$(value_of "$field")
-  before=$(state_of "$field_id")
-  [ "$before" != "$expected" ] || fail "$field is already $expected before clicking $control"
-  count=$(logged_count "$line")
-  click_control "$control"
-  wait_until state_is "$field_id" "$expected" ||
-    fail "clicking $control left $field at $(state_of "$field_id"), not $expected"
-  logged_count_is "$line" $((count + 1)) ||
-    fail "clicking $control: \"$line\" logged $(($(logged_count "$line") - count)) times, not once"
-  echo "ok: $control -> $field $before -> $expected"
-}
-
 [ -n "${DISPLAY:-}" ] || start_private_xvfb
 "$source_dir/scripts/wine-prefix.sh"
 cd "$work"
@@ -70,7 +54,7 @@ helper qc-window.exe wait "$PANEL_TITLE" 30000 >/dev/null || fail "the panel did
 wait_until panel_has_asked || fail "the panel never queried the simulator"
 
 for click in "${CLICKS[@]}"; do
-  check_click "$click"
+  check_effect click_control "$click"
 done
 
 close_cleanly "$PANEL_TITLE" "$panel_pid"
