@@ -75,11 +75,17 @@ pointer_to() {
   [ "$X $Y" = "$1 $2" ] || xdo mousemove --sync "$1" "$2"
 }
 
+# The first X window titled $1, in `window`. A search fails when another window goes away while
+# it runs (a panel that is closing, say), so a failed search is only a reason to look again.
+window_titled() {
+  window=$(timeout 10 xdotool search --name "^$1\$" 2>/dev/null | head -n 1) || true
+  [ -n "$window" ]
+}
+
 # The screen position and size of the X window titled $1, as X, Y, WIDTH and HEIGHT.
 geometry_of() {
-  local window
-  window=$(xdo search --name "^$1\$" | head -n 1)
-  [ -n "$window" ] || fail "no window \"$1\""
+  local window=
+  wait_until window_titled "$1" || fail "no window \"$1\""
   xdo getwindowgeometry --shell "$window"
 }
 
@@ -111,25 +117,6 @@ choose_from_menu() {
   xdo key "$1"
 }
 
-# Does "$2 $1" (press a key, click the icon, choose a menu item) and checks that it changed the
-# state field and reached the simulator as exactly one command.
-check_effect() {
-  local press key field expected line field_id before count
-  press=$1
-  IFS='|' read -r key field expected line <<<"$2"
-  expected=$(value_of "$expected")
-  field_id=$(value_of "$field")
-  before=$(state_of "$field_id")
-  [ "$before" != "$expected" ] || fail "$field is already $expected before $key"
-  count=$(logged_count "$line")
-  "$press" "$key"
-  wait_until state_is "$field_id" "$expected" ||
-    fail "$key left $field at $(state_of "$field_id"), not $expected"
-  sleep 0.3 # a second command would come right behind the first
-  logged_count_is "$line" $((count + 1)) ||
-    fail "$key: \"$line\" logged $(($(logged_count "$line") - count)) times, not once"
-  echo "ok: $key -> $field $before -> $expected"
-}
 
 press_hotkey() { focus_simulator; xdo key "$1"; }
 click_icon_for() { click_icon 1; }
