@@ -441,11 +441,10 @@ class Rig:
         if code != 0 or not sim.running():
             raise RigError(f"the simulator did not show its window: {sim.stderr()}")
 
-    def stop_sim(self, sim):
-        """Ends the simulator and waits until its window is gone."""
-        sim.stop()
+    def wait_for_no_player(self):
+        """Waits until no player window answers (one that just ended may linger a moment)."""
         if not wait_until(lambda: self.state("SIM_STATE_PLAY_STATE") is None, seconds=10):
-            raise RigError("the simulator's window is still there after it was ended")
+            raise RigError("a player window is still there")
 
     def start_web(self, *arguments, host="127.0.0.1", listen=None, token=None, env=None,
                   wait=True):
@@ -482,11 +481,36 @@ class Rig:
         return self.helper("quavera-ctl.exe", *arguments, seconds=seconds)
 
     def stop_all(self):
-        """Ends every program started here, latest first, and removes the work folder."""
+        """Ends every program started here so far, latest first."""
         for process in reversed(self.processes):
             process.stop()
         self.processes = []
+
+    def close(self):
+        self.stop_all()
         shutil.rmtree(self.work, ignore_errors=True)
+
+
+_current_rig = None
+
+
+def current_rig():
+    """The rig of the suite that run_suite runs."""
+    return _current_rig
+
+
+def run_suite():
+    """Runs the unittest suite of __main__ with a rig from the command line, ending every
+    program it started however the run ends (a CTest timeout sends SIGTERM)."""
+    import unittest
+
+    global _current_rig
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    _current_rig = Rig.from_arguments()
+    try:
+        unittest.main(module="__main__", verbosity=2)
+    finally:
+        _current_rig.close()
 
 
 def _answers(web):
