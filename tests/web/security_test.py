@@ -27,6 +27,7 @@ IDLE_CONNECTIONS = 1000
 REQUEST_TIME_S = 5
 CUT_OFF_MARGIN_S = 2
 ANSWER_BOUND_S = 1.0
+MAX_EVENT_CLIENTS = 256
 
 
 def rig():
@@ -357,6 +358,15 @@ class ConnectionTest(ServerTestCase):
         took = time.monotonic() - started
         self.assertEqual(answer.status, 200)
         self.assertLessEqual(took, ANSWER_BOUND_S, f"answered after {took * 1000:.0f} ms")
+
+    def test_event_clients_beyond_the_bound_drop_the_oldest(self):
+        streams = []
+        self.addCleanup(lambda: [stream.close() for stream in streams])
+        for _ in range(MAX_EVENT_CLIENTS + 1):
+            streams.append(self.web.events())
+            self.assertIsNotNone(streams[-1].next(5), f"event client {len(streams)} got nothing")
+        self.assertTrue(streams[0].closed.wait(5), "the oldest event client is still connected")
+        self.assertEqual([s for s in streams[1:] if s.closed.is_set()], [])
 
     def test_a_slow_request_is_cut_off(self):
         authority = self.web.authority
