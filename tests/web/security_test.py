@@ -28,6 +28,7 @@ REQUEST_TIME_S = 5
 CUT_OFF_MARGIN_S = 2
 ANSWER_BOUND_S = 1.0
 MAX_EVENT_CLIENTS = 256
+MAX_CONNECTIONS = 64
 
 
 def rig():
@@ -353,11 +354,32 @@ class ConnectionTest(ServerTestCase):
         for _ in range(IDLE_CONNECTIONS):
             idle.append(self.web.connect(timeout=10))
         idle[-1].sendall(b"GET /api/status HTTP/1.1\r\n")  # one half-sent, the rest silent
+        # Once the server has taken them all in, only the bound of them may still be open.
+        dropped = set()
+        settled = webrig.wait_until(
+            lambda: len(self.closed_by_server(idle, dropped)) >= IDLE_CONNECTIONS - MAX_CONNECTIONS, 20)
+        self.assertTrue(settled, f"only {len(dropped)} of {IDLE_CONNECTIONS} idle connections closed")
         started = time.monotonic()
         answer = self.web.request("GET", "/api/status", timeout=5)
         took = time.monotonic() - started
         self.assertEqual(answer.status, 200)
         self.assertLessEqual(took, ANSWER_BOUND_S, f"answered after {took * 1000:.0f} ms")
+
+    @staticmethod
+    def closed_by_server(connections, closed):
+        """Adds to the set closed the indexes of connections the server has closed."""
+        for index, connection in enumerate(connections):
+            if index in closed:
+                continue
+            connection.setblocking(False)
+            try:
+                if connection.recv(4096) == b"":
+                    closed.add(index)
+            except BlockingIOError:
+                pass
+            except ConnectionResetError:
+                closed.add(index)
+        return closed
 
     def test_event_clients_beyond_the_bound_drop_the_oldest(self):
         streams = []
