@@ -242,6 +242,15 @@ class TokenTest(ServerTestCase):
 
 
 class HostOriginTypeTest(ServerTestCase):
+    def refusal_reports(self):
+        return len(self.web.stderr().splitlines())
+
+    def assert_reported_once_if_refused(self, reports_before, code):
+        """A refused request leaves one line on the server's standard error, others none."""
+        expected = reports_before + (code != 200)
+        webrig.wait_until(lambda: self.refusal_reports() >= expected, 2)
+        self.assertEqual(self.refusal_reports(), expected, self.web.stderr()[-500:])
+
     def hosts(self):
         port = self.web.port
         return (
@@ -261,10 +270,11 @@ class HostOriginTypeTest(ServerTestCase):
         for host, code in self.hosts():
             for method, path, body in (("GET", "/api/status", None), ("POST", "/api/command", NEXT)):
                 with self.subTest(host=host, path=path):
-                    commands = self.commands()
+                    commands, reports = self.commands(), self.refusal_reports()
                     answer = self.web.request(method, path, body,
                                               {"Host": host, "Content-Type": "application/json"})
                     self.assertEqual(answer.status, code, answer)
+                    self.assert_reported_once_if_refused(reports, code)
                     if method == "POST":
                         self.assertEqual(self.commands(), commands + (code == 200))
 
@@ -284,9 +294,10 @@ class HostOriginTypeTest(ServerTestCase):
         )
         for case, headers, body, code in cases:
             with self.subTest(case=case):
-                commands = self.commands()
+                commands, reports = self.commands(), self.refusal_reports()
                 answer = self.web.request("POST", "/api/command", body, headers)
                 self.assertEqual(answer.status, code, answer)
+                self.assert_reported_once_if_refused(reports, code)
                 self.assertEqual(self.commands(), commands + (code == 200))
 
     def test_a_foreign_origin_is_refused_on_every_route_and_no_cors_header_is_sent(self):
