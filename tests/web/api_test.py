@@ -33,44 +33,45 @@ PLAY_LIST = (
     ("C:\\Music\\Plain\\05 Fifth.mp3", "Fifth", "Plain Band", 120),
 )
 
-# Each command in turn against a fresh simulator: the request, the state field it changes, the
-# field's value afterwards (or a function of its value before), the line the simulator logs for
-# it (exactly once), and a field of the answered status with its value.
+# Each command in turn against a fresh simulator: the request, the state field it changes (a
+# SIM_STATE_ name without the prefix), the field's value afterwards (or a function of its value
+# before), the line the simulator logs for it (exactly once), and a field of the answered status
+# with its value.
 toggled = lambda before: 1 - before  # noqa: E731
 one_more = lambda before: before + 1  # noqa: E731
 COMMANDS = (
-    ("play-pause", None, "SIM_STATE_PLAY_STATE", "PS_PLAYING", "command PC_PLAY 0", ("state", "Playing")),
-    ("play-pause", None, "SIM_STATE_PLAY_STATE", "PS_PAUSED", "command PC_PLAY 0", ("state", "Paused")),
-    ("stop", None, "SIM_STATE_PLAY_STATE", "PS_STOPPED", "command PC_STOP 0", ("state", "Stopped")),
-    ("next", None, "SIM_STATE_TRACK_NUMBER", 2, "command PC_NEXT 0", ("track", 2)),
-    ("previous", None, "SIM_STATE_TRACK_NUMBER", 1, "command PC_PREVIOUS 0", ("track", 1)),
-    ("play", 4, "SIM_STATE_TRACK_NUMBER", 4, "command PC_PLAY 4", ("track", 4)),
-    ("play", "3", "SIM_STATE_TRACK_NUMBER", 3, "command PC_PLAY 3", ("title", "Third")),
-    ("stop", None, "SIM_STATE_PLAY_STATE", "PS_STOPPED", "command PC_STOP 0", ("position_ms", 0)),
-    ("seek", 95, "SIM_STATE_POSITION_MS", 95000, "command PC_SEEK 95", ("position", "1:35")),
-    ("ff", None, "SIM_STATE_POSITION_MS", 100000, "command PC_FAST_FORWARD 0", ("position_ms", 100000)),
-    ("rewind", None, "SIM_STATE_POSITION_MS", 95000, "command PC_REWIND 0", ("position_ms", 95000)),
-    ("seek", "0", "SIM_STATE_POSITION_MS", 0, "command PC_SEEK 0", ("position_ms", 0)),
-    ("volume", 40, "SIM_STATE_VOLUME", 40, "command PC_SET_VOLUME 40", ("volume", 40)),
-    ("volume", "0", "SIM_STATE_VOLUME", 0, "command PC_SET_VOLUME 0", ("volume", 0)),
-    ("volume", 100, "SIM_STATE_VOLUME", 100, "command PC_SET_VOLUME 100", ("volume", 100)),
-    ("mute", "toggle", "SIM_STATE_MUTE", 1, "command PC_MUTE 0", ("mute", "on")),
-    ("mute", "off", "SIM_STATE_MUTE", 0, "command PC_MUTE 0", ("mute", "off")),
-    ("mute", "on", "SIM_STATE_MUTE", 1, "command PC_MUTE 0", ("mute", "on")),
-    ("repeat", "all", "SIM_STATE_REPEAT", 2, "command PC_SET_REPEAT 3", ("repeat", "Repeat All")),
-    ("repeat", "this", "SIM_STATE_REPEAT", 1, "command PC_SET_REPEAT 2", ("repeat", "Repeat This")),
-    ("repeat", "off", "SIM_STATE_REPEAT", 0, "command PC_SET_REPEAT 1", ("repeat", "No Repeat")),
-    ("random", "on", "SIM_STATE_RANDOM", 1, "command PC_SET_RANDOM 2", ("random", "Random")),
-    ("random", "program", "SIM_STATE_RANDOM", 2, "command PC_SET_RANDOM 3", ("random", "Program")),
-    ("random", "off", "SIM_STATE_RANDOM", 0, "command PC_SET_RANDOM 1", ("random", "No Random")),
-    ("drive", "D", "SIM_STATE_CURRENT_DRIVE", ord("D"), "command PC_SELECT_DRIVE 68", ("drive", "D:")),
-    ("drive", "c", "SIM_STATE_CURRENT_DRIVE", ord("C"), "command PC_SELECT_DRIVE 67", ("drive", "C:")),
-    ("mode", "disc", "SIM_STATE_MEDIA_MODE", "MEDIA_DISC", "set mode 2 (disc)", ("media", "disc")),
-    ("mode", "file", "SIM_STATE_MEDIA_MODE", "MEDIA_FILE", "set mode 3 (file)", ("media", "file")),
-    ("open", None, "SIM_STATE_OPEN_COUNT", one_more, "command PC_OPEN 0", None),
-    ("eject", None, "SIM_STATE_EJECT_COUNT", one_more, "command PC_EJECT 0", None),
-    ("minimize-restore", None, "SIM_STATE_MAIN_ICONIC", toggled, "command PC_MINIMIZE_RESTORE 0", None),
-    ("tray-restore", None, "SIM_STATE_MAIN_VISIBLE", toggled, "command PC_TRAY_RESTORE 0", None),
+    ("play-pause", None, "PLAY_STATE", "PS_PLAYING", "command PC_PLAY 0", ("state", "Playing")),
+    ("play-pause", None, "PLAY_STATE", "PS_PAUSED", "command PC_PLAY 0", ("state", "Paused")),
+    ("stop", None, "PLAY_STATE", "PS_STOPPED", "command PC_STOP 0", ("state", "Stopped")),
+    ("next", None, "TRACK_NUMBER", 2, "command PC_NEXT 0", ("track", 2)),
+    ("previous", None, "TRACK_NUMBER", 1, "command PC_PREVIOUS 0", ("track", 1)),
+    ("play", 4, "TRACK_NUMBER", 4, "command PC_PLAY 4", ("track", 4)),
+    ("play", "3", "TRACK_NUMBER", 3, "command PC_PLAY 3", ("title", "Third")),
+    ("stop", None, "PLAY_STATE", "PS_STOPPED", "command PC_STOP 0", ("position_ms", 0)),
+    ("seek", 95, "POSITION_MS", 95000, "command PC_SEEK 95", ("position", "1:35")),
+    ("ff", None, "POSITION_MS", 100000, "command PC_FAST_FORWARD 0", ("position_ms", 100000)),
+    ("rewind", None, "POSITION_MS", 95000, "command PC_REWIND 0", ("position_ms", 95000)),
+    ("seek", "0", "POSITION_MS", 0, "command PC_SEEK 0", ("position_ms", 0)),
+    ("volume", 40, "VOLUME", 40, "command PC_SET_VOLUME 40", ("volume", 40)),
+    ("volume", "0", "VOLUME", 0, "command PC_SET_VOLUME 0", ("volume", 0)),
+    ("volume", 100, "VOLUME", 100, "command PC_SET_VOLUME 100", ("volume", 100)),
+    ("mute", "toggle", "MUTE", 1, "command PC_MUTE 0", ("mute", "on")),
+    ("mute", "off", "MUTE", 0, "command PC_MUTE 0", ("mute", "off")),
+    ("mute", "on", "MUTE", 1, "command PC_MUTE 0", ("mute", "on")),
+    ("repeat", "all", "REPEAT", 2, "command PC_SET_REPEAT 3", ("repeat", "Repeat All")),
+    ("repeat", "this", "REPEAT", 1, "command PC_SET_REPEAT 2", ("repeat", "Repeat This")),
+    ("repeat", "off", "REPEAT", 0, "command PC_SET_REPEAT 1", ("repeat", "No Repeat")),
+    ("random", "on", "RANDOM", 1, "command PC_SET_RANDOM 2", ("random", "Random")),
+    ("random", "program", "RANDOM", 2, "command PC_SET_RANDOM 3", ("random", "Program")),
+    ("random", "off", "RANDOM", 0, "command PC_SET_RANDOM 1", ("random", "No Random")),
+    ("drive", "D", "CURRENT_DRIVE", ord("D"), "command PC_SELECT_DRIVE 68", ("drive", "D:")),
+    ("drive", "c", "CURRENT_DRIVE", ord("C"), "command PC_SELECT_DRIVE 67", ("drive", "C:")),
+    ("mode", "disc", "MEDIA_MODE", "MEDIA_DISC", "set mode 2 (disc)", ("media", "disc")),
+    ("mode", "file", "MEDIA_MODE", "MEDIA_FILE", "set mode 3 (file)", ("media", "file")),
+    ("open", None, "OPEN_COUNT", one_more, "command PC_OPEN 0", None),
+    ("eject", None, "EJECT_COUNT", one_more, "command PC_EJECT 0", None),
+    ("minimize-restore", None, "MAIN_ICONIC", toggled, "command PC_MINIMIZE_RESTORE 0", None),
+    ("tray-restore", None, "MAIN_VISIBLE", toggled, "command PC_TRAY_RESTORE 0", None),
 )
 
 # Bodies refused with 400 before anything reaches the player.
@@ -164,6 +165,7 @@ class PlayerTestCase(unittest.TestCase):
 class CommandTest(PlayerTestCase):
     def test_every_command_reaches_the_player_once_and_answers_the_new_status(self):
         for command, value, field, expected, line, answered in COMMANDS:
+            field = "SIM_STATE_" + field
             with self.subTest(command=command, value=value):
                 before = rig().state(field)
                 want = expected(before) if callable(expected) else rig().number(expected)

@@ -96,6 +96,7 @@ def token_is_malformed(folder):
     make_file(os.path.join(folder, "web-token"), b"this is not a token at all......")
 
 
+TOKEN_31 = b"0123456789abcdef0123456789abcde"  # one hexadecimal digit short of a token
 TOKEN_REFUSALS = (
     ("the default folder cannot be created (a file has its name)", token_folder_is_a_file, None),
     ("the default token is a folder", token_is_a_folder, None),
@@ -103,10 +104,10 @@ TOKEN_REFUSALS = (
     ("--token-file under a regular file", None, ("plain-file/web-token", {"plain-file": b"x"})),
     ("--token-file names a folder", None, ("a-folder", {"a-folder/inside": b""})),
     ("--token-file is empty", None, ("empty", {"empty": b""})),
-    ("--token-file is one character short", None, ("short", {"short": b"0123456789abcdef0123456789abcde"})),
-    ("--token-file is not hexadecimal", None, ("not-hex", {"not-hex": b"0123456789abcdef0123456789abcdeg"})),
+    ("--token-file is one character short", None, ("short", {"short": TOKEN_31})),
+    ("--token-file is not hexadecimal", None, ("not-hex", {"not-hex": TOKEN_31 + b"g"})),
     ("--token-file has more than a token", None,
-     ("long", {"long": b"0123456789abcdef0123456789abcdef0123456789abcdef"})),
+     ("long", {"long": TOKEN_31 + b"f0123456789abcdef"})),
 )
 
 
@@ -269,7 +270,8 @@ class HostOriginTypeTest(ServerTestCase):
 
     def test_only_this_server_s_names_are_answered(self):
         for host, code in self.hosts():
-            for method, path, body in (("GET", "/api/status", None), ("POST", "/api/command", NEXT)):
+            for method, path, body in (("GET", "/api/status", None),
+                                       ("POST", "/api/command", NEXT)):
                 with self.subTest(host=host, path=path):
                     commands, reports = self.commands(), self.refusal_reports()
                     answer = self.web.request(method, path, body,
@@ -343,13 +345,12 @@ class SizeTest(ServerTestCase):
                 self.assertEqual(self.commands(), commands + carried_out)
 
     def test_garbage_is_refused_without_harm(self):
+        post = f"POST /api/command HTTP/1.1\r\nHost: {self.web.authority}\r\n"
         for case, data in (("binary", bytes(range(256)) + b"\r\n\r\n"),
                            ("no version", b"GET /\r\n\r\n"),
-                           ("a bad length", f"POST /api/command HTTP/1.1\r\nHost: {self.web.authority}\r\n"
-                                            "Content-Length: -5\r\n\r\n".encode()),
-                           ("a bad chunk", f"POST /api/command HTTP/1.1\r\nHost: {self.web.authority}\r\n"
-                                           "Content-Type: application/json\r\n"
-                                           "Transfer-Encoding: chunked\r\n\r\nzz\r\n".encode())):
+                           ("a bad length", (post + "Content-Length: -5\r\n\r\n").encode()),
+                           ("a bad chunk", (post + "Content-Type: application/json\r\n"
+                                            "Transfer-Encoding: chunked\r\n\r\nzz\r\n").encode())):
             with self.subTest(case=case):
                 commands = self.commands()
                 answer = self.web.raw(data, timeout=3)
@@ -360,7 +361,8 @@ class SizeTest(ServerTestCase):
 class ConnectionTest(ServerTestCase):
     def test_idle_connections_do_not_keep_a_new_client_waiting(self):
         soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
-        resource.setrlimit(resource.RLIMIT_NOFILE, (max(soft, min(hard, IDLE_CONNECTIONS + 1024)), hard))
+        wanted = max(soft, min(hard, IDLE_CONNECTIONS + 1024))
+        resource.setrlimit(resource.RLIMIT_NOFILE, (wanted, hard))
         idle = []
         self.addCleanup(lambda: [connection.close() for connection in idle])
         for _ in range(IDLE_CONNECTIONS):
@@ -368,9 +370,9 @@ class ConnectionTest(ServerTestCase):
         idle[-1].sendall(b"GET /api/status HTTP/1.1\r\n")  # one half-sent, the rest silent
         # Once the server has taken them all in, only the bound of them may still be open.
         dropped = set()
-        settled = webrig.wait_until(
-            lambda: len(self.closed_by_server(idle, dropped)) >= IDLE_CONNECTIONS - MAX_CONNECTIONS, 20)
-        self.assertTrue(settled, f"only {len(dropped)} of {IDLE_CONNECTIONS} idle connections closed")
+        settled = webrig.wait_until(lambda: len(self.closed_by_server(idle, dropped)) >=
+                                    IDLE_CONNECTIONS - MAX_CONNECTIONS, 20)
+        self.assertTrue(settled, f"only {len(dropped)} of {IDLE_CONNECTIONS} idle closed")
         started = time.monotonic()
         answer = self.web.request("GET", "/api/status", timeout=5)
         took = time.monotonic() - started

@@ -71,7 +71,7 @@ def machine_address():
 
 def read_header_numbers(source_dir):
     numbers = {}
-    pattern = re.compile(r"^\s*#define\s+(\w+)\s+\(?\s*(-?(?:0x[0-9A-Fa-f]+|\d+))\s*\)?\s*(?://.*)?$")
+    pattern = re.compile(r"^\s*#define\s+(\w+)\s+(-?(?:0x[0-9A-Fa-f]+|\d+))\s*(?://.*)?$")
     for relative in HEADERS_WITH_NUMBERS:
         with open(os.path.join(source_dir, relative), encoding="utf-8") as header:
             for line in header:
@@ -274,7 +274,6 @@ class EventStream:
         self.status, self.headers = self._read_head()
         self.events = queue.Queue()
         self.retry = None
-        self.comments = 0
         self.closed = threading.Event()
         threading.Thread(target=self._read_events, daemon=True).start()
 
@@ -304,8 +303,6 @@ class EventStream:
                     data.append(line[5:].lstrip(" "))
                 elif line.startswith("retry:"):
                     self.retry = int(line[6:].strip())
-                elif line.startswith(":"):
-                    self.comments += 1
         except (OSError, ValueError):
             pass
         self.closed.set()
@@ -371,8 +368,9 @@ class Rig:
         self.started = 0
         if not os.environ.get("DISPLAY"):
             raise RigError("no DISPLAY: run inside scripts/with-xvfb.sh")
-        self.env = dict(os.environ, QC_BUILD_DIR=self.build, WINEPREFIX=os.path.join(self.build, "wine"),
-                        WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=", WINEARCH="win64")
+        self.env = dict(os.environ, QC_BUILD_DIR=self.build,
+                        WINEPREFIX=os.path.join(self.build, "wine"), WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=", WINEARCH="win64")
 
     @classmethod
     def from_arguments(cls):
@@ -415,7 +413,8 @@ class Rig:
         """Runs a console program to its end: (exit code, stdout, stderr) without CRs. The
         output goes through files, not pipes: a wineserver that this run happens to start
         keeps the pipes open long after the program ended."""
-        with tempfile.TemporaryFile(dir=self.work) as out, tempfile.TemporaryFile(dir=self.work) as err:
+        with tempfile.TemporaryFile(dir=self.work) as out, \
+                tempfile.TemporaryFile(dir=self.work) as err:
             popen = subprocess.Popen([self.wine_run, self.program(exe), *arguments],
                                      stdin=subprocess.DEVNULL, stdout=out, stderr=err,
                                      env=dict(self.env, **(env or {})), cwd=self.work,
@@ -437,7 +436,8 @@ class Rig:
         return sim
 
     def wait_for_sim(self, sim):
-        code, _, _ = self.helper("qc-window.exe", "wait", SIM_WINDOW_TITLE, str(WAIT_SECONDS * 1000))
+        code, _, _ = self.helper("qc-window.exe", "wait", SIM_WINDOW_TITLE,
+                                 str(WAIT_SECONDS * 1000))
         if code != 0 or not sim.running():
             raise RigError(f"the simulator did not show its window: {sim.stderr()}")
 
@@ -465,7 +465,7 @@ class Rig:
             return "quavera-web: open http://" in web.stdout()
 
         if not wait_until(listening):
-            raise RigError(f"quavera-web did not say where it listens: {web.stdout()} {web.stderr()}")
+            raise RigError(f"quavera-web did not say where it listens: {web.stderr()}")
         if not wait_until(lambda: _answers(web)):
             raise RigError("quavera-web does not answer")
 
@@ -473,9 +473,6 @@ class Rig:
         """The simulator's state field (a SIM_STATE_ name or number), or None without one."""
         code, out, _ = self.helper("sim-state.exe", str(self.number(field)))
         return int(out.strip()) if code == 0 else None
-
-    def states(self, *fields):
-        return {field: self.state(field) for field in fields}
 
     def ctl(self, *arguments, seconds=HELPER_SECONDS):
         return self.helper("quavera-ctl.exe", *arguments, seconds=seconds)
