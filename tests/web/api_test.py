@@ -180,9 +180,29 @@ class CommandTest(PlayerTestCase):
                                 f"{field} is {rig().state(field)}, not {want}")
                 time.sleep(0.3)  # a second message would come right behind the first
                 self.assertEqual(self.sim.count(line) - sent, 1, f'"{line}" not logged once')
+        self.assertEqual(rig().state("SIM_STATE_REFUSED_COUNT"), 0, "a message the player refused")
+
+    def test_pipelined_commands_reach_the_player_in_their_order(self):
+        volumes = (11, 12, 13, 14, 15)
+        requests = b"".join(
+            f"POST /api/command HTTP/1.1\r\nHost: {self.web.authority}\r\n"
+            f"Content-Type: application/json\r\nContent-Length: {len(body)}\r\n\r\n{body}"
+            .encode() for body in (f'{{"command":"volume","value":{v}}}' for v in volumes))
+        with self.web.connect() as connection:
+            connection.sendall(requests)
+            answers = b""
+            while answers.count(b"HTTP/1.1 200 ") < len(volumes):
+                chunk = connection.recv(65536)
+                self.assertTrue(chunk, f"the server closed after {answers.count(b'HTTP/1.1')}")
+                answers += chunk
+        sent = [int(text.split()[-1]) for _, text in self.sim.log_lines()
+                if text.startswith("command PC_SET_VOLUME ")]
+        self.assertEqual(sent[-len(volumes):], list(volumes))
+        self.assertEqual(rig().state("SIM_STATE_VOLUME"), volumes[-1])
 
     def test_a_bad_body_or_value_is_refused_and_nothing_is_sent(self):
         commands = rig().state("SIM_STATE_COMMAND_COUNT")
+        refused = rig().state("SIM_STATE_REFUSED_COUNT")
         for name, body in BAD_BODIES:
             with self.subTest(body=name):
                 answer = self.web.request("POST", "/api/command", body,
@@ -190,6 +210,7 @@ class CommandTest(PlayerTestCase):
                 self.assertEqual(answer.status, 400, answer)
                 self.assertIsInstance(answer.json().get("error"), str)
         self.assertEqual(rig().state("SIM_STATE_COMMAND_COUNT"), commands)
+        self.assertEqual(rig().state("SIM_STATE_REFUSED_COUNT"), refused)
 
 
 class RouteTest(PlayerTestCase):

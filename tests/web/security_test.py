@@ -164,6 +164,8 @@ class ServerTestCase(unittest.TestCase):
 
     def tearDown(self):
         self.assertTrue(self.web.running(), "the server ended")
+        self.assertEqual(rig().state("SIM_STATE_UNKNOWN_COUNT"), 0,
+                         "the player got a message that is not the protocol's")
         self.assertEqual(self.web.request("GET", "/api/status").status, 200,
                          "the server no longer answers")
 
