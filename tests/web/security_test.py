@@ -220,11 +220,13 @@ class TokenTest(ServerTestCase):
             with self.subTest(path=path):
                 self.assertEqual(self.web.request("GET", path, token="").status, 401)
 
-    def test_the_right_token_works_as_header_and_as_cookie_from_the_address(self):
+    def test_the_right_token_works_as_a_header(self):
         commands = self.commands()
         self.assertEqual(self.web.command("next").status, 200)
         self.assertEqual(self.commands(), commands + 1)
 
+    def test_the_right_token_in_a_page_address_becomes_a_cookie(self):
+        json_type = {"Content-Type": "application/json"}
         for path, location in (("/", "/"), ("/overlay", "/overlay"),
                                ("/overlay?size=20&hide=1", "/overlay?size=20&hide=1")):
             with self.subTest(path=path):
@@ -232,17 +234,19 @@ class TokenTest(ServerTestCase):
                 answer = self.web.request("GET", path + joiner + "token=" + self.web.token,
                                           token="")
                 self.assertEqual(answer.status, 303, answer)
-                self.assertEqual(answer.header("Location"), location)
                 cookie = answer.header("Set-Cookie")
                 self.assertIsNotNone(cookie)
                 self.assertIn("httponly", cookie.lower())
-                self.assertNotIn(self.web.token, answer.header("Location"))
                 cookie_header = {"Cookie": cookie.split(";", 1)[0]}
-                self.assertEqual(self.web.request("GET", location, None, cookie_header,
+                self.assertEqual(self.web.request("GET", path, None, cookie_header,
                                                   token="").status, 200)
-                self.assertEqual(self.web.request("POST", "/api/command", NEXT, dict(
-                    cookie_header, **{"Content-Type": "application/json"}), token="").status, 200)
-        self.assertEqual(self.commands(), commands + 4)
+                commands = self.commands()
+                self.assertEqual(self.web.request("POST", "/api/command", NEXT,
+                                                  dict(cookie_header, **json_type),
+                                                  token="").status, 200)
+                self.assertEqual(self.commands(), commands + 1)
+                # The page's own parameters (the overlay's look) must survive the redirect.
+                self.assertEqual(answer.header("Location"), location)
 
 
 class HostOriginTypeTest(ServerTestCase):
