@@ -4,8 +4,15 @@
 
 const byId = (id) => document.getElementById(id);
 
-const SIZE_LIMITS = { font: [8, 200, 32], width: [100, 3840, 600] };
-const COLOUR_DEFAULTS = { color: "white", bar: "white", track: "rgba(255, 255, 255, 0.3)" };
+const SIZE_LIMITS = {
+    font : [ 8, 200, 32 ],
+    width : [ 100, 3840, 600 ]
+};
+const COLOUR_DEFAULTS = {
+    color : "white",
+    bar : "white",
+    track : "rgba(255, 255, 255, 0.3)"
+};
 
 // Only plain colour forms pass, so a parameter cannot smuggle other CSS into a property.
 function colourFrom(text, fallback) {
@@ -18,7 +25,7 @@ function colourFrom(text, fallback) {
     return fallback;
 }
 
-function sizeFrom(text, [low, high, fallback]) {
+function sizeFrom(text, [ low, high, fallback ]) {
     if (text === null || !/^\d{1,6}$/.test(text))
         return fallback;
     return Math.min(high, Math.max(low, Number(text)));
@@ -27,12 +34,12 @@ function sizeFrom(text, [low, high, fallback]) {
 function readSettings(query) {
     const params = new URLSearchParams(query);
     return {
-        font: sizeFrom(params.get("font"), SIZE_LIMITS.font),
-        width: sizeFrom(params.get("width"), SIZE_LIMITS.width),
-        color: colourFrom(params.get("color"), COLOUR_DEFAULTS.color),
-        bar: colourFrom(params.get("bar"), COLOUR_DEFAULTS.bar),
-        track: colourFrom(params.get("track"), COLOUR_DEFAULTS.track),
-        hideWhenStopped: params.get("hide") === "stopped",
+        font : sizeFrom(params.get("font"), SIZE_LIMITS.font),
+        width : sizeFrom(params.get("width"), SIZE_LIMITS.width),
+        color : colourFrom(params.get("color"), COLOUR_DEFAULTS.color),
+        bar : colourFrom(params.get("bar"), COLOUR_DEFAULTS.bar),
+        track : colourFrom(params.get("track"), COLOUR_DEFAULTS.track),
+        hideWhenStopped : params.get("hide") === "stopped",
     };
 }
 
@@ -51,7 +58,7 @@ function nowPlayingText(status) {
 }
 
 // The latest status and when it came, so the bar can move by the clock between events.
-let latest = { state: null };
+let latest = {state : null};
 let receivedAt = 0;
 
 function positionNow() {
@@ -86,7 +93,7 @@ function animate() {
 function start() {
     const settings = readSettings(window.location.search);
     applySettings(settings);
-    showStatus({ state: null }, settings);
+    showStatus({state : null}, settings);
     const events = new EventSource("/api/events");
     events.addEventListener("message", (event) => showStatus(JSON.parse(event.data), settings));
     requestAnimationFrame(animate);

@@ -2,8 +2,16 @@
 
 // The phone remote: shows the status the server streams and turns each control into one command.
 
-const REPEAT_WORDS = { "No Repeat": "off", "Repeat This": "this", "Repeat All": "all" };
-const RANDOM_WORDS = { "No Random": "off", Random: "on", Program: "program" };
+const REPEAT_WORDS = {
+    "No Repeat" : "off",
+    "Repeat This" : "this",
+    "Repeat All" : "all"
+};
+const RANDOM_WORDS = {
+    "No Random" : "off",
+    Random : "on",
+    Program : "program"
+};
 
 const byId = (id) => document.getElementById(id);
 
@@ -11,17 +19,15 @@ const byId = (id) => document.getElementById(id);
 const held = new Set();
 let shownTrackListKey = null;
 
-function showMessage(text) {
-    byId("message").textContent = text;
-}
+function showMessage(text) { byId("message").textContent = text; }
 
 async function sendCommand(command, value) {
-    const body = value === undefined ? { command } : { command, value };
+    const body = value === undefined ? {command} : {command, value};
     try {
         const response = await fetch("/api/command", {
-            method: "POST",
-            headers: { "Content-Type": "application/json" },
-            body: JSON.stringify(body),
+            method : "POST",
+            headers : {"Content-Type" : "application/json"},
+            body : JSON.stringify(body),
         });
         const answer = await response.json().catch(() => ({}));
         if (!response.ok) {
@@ -35,15 +41,14 @@ async function sendCommand(command, value) {
     }
 }
 
-function secondsOf(milliseconds) {
-    return Math.floor((milliseconds || 0) / 1000);
-}
+function secondsOf(milliseconds) { return Math.floor((milliseconds || 0) / 1000); }
 
 function timeText(seconds) {
     const hours = Math.floor(seconds / 3600);
     const minutes = Math.floor(seconds / 60) % 60;
     const rest = String(seconds % 60).padStart(2, "0");
-    return hours > 0 ? `${hours}:${String(minutes).padStart(2, "0")}:${rest}` : `${minutes}:${rest}`;
+    return hours > 0 ? `${hours}:${String(minutes).padStart(2, "0")}:${rest}`
+                     : `${minutes}:${rest}`;
 }
 
 function setSlider(slider, value, max) {
@@ -86,7 +91,8 @@ function showStatus(status) {
         byId("state").textContent = "No player";
         byId("title").textContent = "";
         byId("artist").textContent = "";
-        showProgress({ position_ms: 0, length_ms: 0, position: "0:00", length: "0:00" });
+        showProgress({position_ms : 0, length_ms : 0, position : "0:00", length : "0:00"});
+        shownTrackListKey = null;
         showTrackList([], null);
         return;
     }
@@ -106,17 +112,23 @@ function refreshTrackList(status) {
         return;
     shownTrackListKey = key;
     fetch("/api/tracks")
-        .then((response) => (response.ok ? response.json() : { tracks: [] }))
+        .then((response) => {
+            if (!response.ok)
+                throw new Error(`GET /api/tracks answered ${response.status}`);
+            return response.json();
+        })
         .then((answer) => {
             if (key === shownTrackListKey)
                 showTrackList(answer.tracks, status.track);
         })
-        .catch(() => showMessage("The track list cannot be read."));
+        .catch(() => {
+            // The next status event asks again.
+            shownTrackListKey = null;
+            showMessage("The track list cannot be read.");
+        });
 }
 
 function showTrackList(texts, current) {
-    if (texts.length === 0)
-        shownTrackListKey = null;
     const list = byId("tracks");
     list.replaceChildren(...texts.map((text, index) => trackItem(text, index + 1)));
     markCurrentTrack(current);
@@ -177,9 +189,8 @@ function wireControls() {
         byId("progress").setAttribute("aria-valuetext", text);
         byId("position").textContent = timeText(seconds);
     });
-    wireSlider(byId("volume"), "volume", (volume) => {
-        byId("volume-value").textContent = String(volume);
-    });
+    wireSlider(byId("volume"), "volume",
+               (volume) => { byId("volume-value").textContent = String(volume); });
     byId("repeat").addEventListener("change", (event) => sendCommand("repeat", event.target.value));
     byId("random").addEventListener("change", (event) => sendCommand("random", event.target.value));
 }
