@@ -22,6 +22,13 @@ have clang++ || need+=(clang)
   || ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 \
   || need+=(libclang-rt-dev)
 [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
+# quavera-web's HTTP and JSON libraries (header-only), and its browser test.
+[ -f /usr/include/boost/beast.hpp ] || need+=(libboost1.81-dev)
+[ -f /usr/include/nlohmann/json.hpp ] || need+=(nlohmann-json3-dev)
+[ -x /usr/bin/python3 ] || need+=(python3)
+/usr/bin/python3 -c 'import selenium' >/dev/null 2>&1 || need+=(python3-selenium)
+have chromium || need+=(chromium)
+have chromedriver || need+=(chromium-driver)
 
 [ ${#need[@]} -eq 0 ] && exit 0
 

@@ -22,3 +22,9 @@ struct PlayerStatus {
     int versionMinor = 0;
     int versionBuild = 0;
 };
+
+// One entry of the player's drive list.
+struct DriveEntry {
+    std::string text; // "C:"
+    bool current;
+};

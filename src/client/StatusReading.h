@@ -15,8 +15,4 @@ void ReadVersion(PlayerSession& session, PlayerStatus& status);
 // The display texts of the current list, in the player's order.
 std::vector<std::string> ReadTrackTexts(PlayerSession& session);
 
-struct DriveEntry {
-    std::string text; // "C:"
-    bool current;
-};
 std::vector<DriveEntry> ReadDrives(PlayerSession& session);

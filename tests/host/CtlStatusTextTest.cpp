@@ -1,5 +1,6 @@
 // quavera-ctl's status texts: the lines, the JSON object and the user's template.
 #include "StatusText.h"
+#include "StatusJson.h"
 #include "QuaveraProtocol.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 
 #include "ActionSending.h"
 #include "ExitReports.h"
+#include "PlayerLaunch.h"
 #include "StatusFields.h"
 #include "StatusReading.h"
-#include "QuaveraProtocol.h"
 #include "TextOutput.h"
 
 namespace {
@@ -71,19 +71,10 @@ int RunPlayerAction(PlayerSession& session, const Invocation& invocation) {
     return kExitOutputFailed;
 }
 
-// The shell is loaded only here: linked in, it nearly doubled the start-up time of every
-// command under Wine, and only `launch` needs it.
 int LaunchPlayer() {
-    using ShellExecuteFunction = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
-    const HMODULE shell = LoadLibraryW(L"shell32.dll");
-    const auto shellExecute =
-        shell ? (ShellExecuteFunction)(void*)GetProcAddress(shell, "ShellExecuteA") : nullptr;
-    const HINSTANCE result = shellExecute ? shellExecute(nullptr, "open", PLAYER_LAUNCH_NAME,
-                                                         nullptr, nullptr, SW_SHOWDEFAULT)
-                                          : nullptr;
-    if ((INT_PTR)result > 32)
+    std::string error;
+    if (LaunchPlayerProgram(error))
         return kExitDone;
-    WriteError("quavera-ctl: cannot start the Quavera player (" PLAYER_LAUNCH_NAME "): error " +
-               std::to_string((INT_PTR)result) + "\n");
+    WriteError("quavera-ctl: " + error + "\n");
     return kExitNoPlayer;
 }

@@ -1,6 +1,6 @@
 #include "StatusText.h"
 
-#include <cstdio>
+#include "StatusJson.h"
 
 namespace {
 
@@ -13,22 +13,6 @@ std::string Lines(const PlayerStatus* status) {
     for (const StatusField& field : StatusFields())
         text += std::string(field.name) + ": " + ValueOf(field, status).text + "\n";
     return text;
-}
-
-std::string Json(const PlayerStatus* status) {
-    std::string text = "{";
-    for (const StatusField& field : StatusFields()) {
-        if (text.size() > 1)
-            text += ",";
-        text += JsonString(field.name) + ":";
-        if (!status) {
-            text += "null";
-            continue;
-        }
-        const FieldValue value = field.read(*status);
-        text += value.isNumber ? value.text : JsonString(value.text);
-    }
-    return text + "}\n";
 }
 
 std::string Formatted(const std::vector<FormatPiece>& pieces, const PlayerStatus* status) {
@@ -79,43 +63,11 @@ bool ParseFormat(const std::string& format, std::vector<FormatPiece>& pieces, st
 std::string RenderStatus(const StatusStyleChoice& choice, const PlayerStatus* status) {
     switch (choice.style) {
     case StatusStyle::Json:
-        return Json(status);
+        return StatusJson(status);
     case StatusStyle::Format:
         return Formatted(choice.format, status);
     case StatusStyle::Lines:
         break;
     }
     return Lines(status);
-}
-
-std::string JsonString(const std::string& text) {
-    std::string quoted = "\"";
-    for (const char c : text) {
-        switch (c) {
-        case '"':
-            quoted += "\\\"";
-            break;
-        case '\\':
-            quoted += "\\\\";
-            break;
-        case '\n':
-            quoted += "\\n";
-            break;
-        case '\r':
-            quoted += "\\r";
-            break;
-        case '\t':
-            quoted += "\\t";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
-                quoted += escaped;
-            } else {
-                quoted += c;
-            }
-        }
-    }
-    return quoted + "\"";
 }

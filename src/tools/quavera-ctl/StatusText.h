@@ -28,6 +28,3 @@ struct StatusStyleChoice {
 // The status in the chosen form. Without a status (no player answering) every field is empty,
 // null in JSON.
 std::string RenderStatus(const StatusStyleChoice& choice, const PlayerStatus* status);
-
-// The text as a JSON string, quotes included.
-std::string JsonString(const std::string& text);

@@ -1,4 +1,5 @@
-// The named fields of a player's status, as `status` prints them and `--format` names them.
+// The named fields of a player's status, as the tools print them (`quavera-ctl status`, the web
+// front).
 #pragma once
 
 #include "PlayerStatus.h"

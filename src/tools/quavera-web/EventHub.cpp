@@ -1,0 +1,147 @@
+#include "EventHub.h"
+
+#include <boost/asio/read.hpp>
+#include <boost/asio/write.hpp>
+
+#include <array>
+#include <chrono>
+
+namespace asio = boost::asio;
+using boost::system::error_code;
+
+namespace {
+
+// A client that has not taken an event within this long is gone or stuck.
+constexpr std::chrono::seconds kWriteBound{10};
+// A comment now and then keeps idle connections open through proxies and finds dead clients.
+constexpr std::chrono::seconds kKeepAlivePeriod{15};
+const std::string kKeepAlive = ": keep-alive\n\n";
+
+} // namespace
+
+// One client's connection. While an event is being written only the newest that follows is
+// kept: a slow client skips statuses rather than piling them up.
+class EventClient : public std::enable_shared_from_this<EventClient> {
+public:
+    EventClient(asio::ip::tcp::socket socket, EventHub& hub)
+        : socket_(std::move(socket)), deadline_(socket_.get_executor()), hub_(hub) {}
+
+    void Start(std::string first) {
+        Write(std::move(first));
+        WatchForClose();
+    }
+
+    void Send(const std::string& event) {
+        if (closed_)
+            return;
+        if (!writing_)
+            Write(event);
+        else if (event != kKeepAlive || next_.empty())
+            next_ = event;
+    }
+
+    void Close() {
+        if (closed_)
+            return;
+        closed_ = true;
+        const auto keepAlive = shared_from_this(); // the hub lets go of it below
+        error_code ignored;
+        socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+        socket_.close(ignored);
+        deadline_.cancel();
+        hub_.Remove(this);
+    }
+
+private:
+    void Write(std::string text) {
+        writing_ = true;
+        current_ = std::move(text);
+        deadline_.expires_after(kWriteBound);
+        deadline_.async_wait([self = shared_from_this()](error_code error) {
+            if (!error)
+                self->Close();
+        });
+        asio::async_write(
+            socket_, asio::buffer(current_),
+            [self = shared_from_this()](error_code error, size_t) { self->Written(error); });
+    }
+
+    void Written(error_code error) {
+        writing_ = false;
+        deadline_.cancel();
+        if (error) {
+            Close();
+            return;
+        }
+        if (!next_.empty() && !closed_)
+            Write(std::exchange(next_, std::string()));
+    }
+
+    // The client sends nothing more; its end of the connection is what the read sees.
+    void WatchForClose() {
+        socket_.async_read_some(asio::buffer(sink_),
+                                [self = shared_from_this()](error_code error, size_t) {
+                                    if (error)
+                                        self->Close();
+                                    else
+                                        self->WatchForClose();
+                                });
+    }
+
+    asio::ip::tcp::socket socket_;
+    asio::steady_timer deadline_;
+    EventHub& hub_;
+    std::string current_;
+    std::string next_;
+    bool writing_ = false;
+    bool closed_ = false;
+    std::array<char, 256> sink_{};
+};
+
+EventHub::EventHub(asio::io_context& io) : keepAlive_(io) {
+    KeepAliveLater();
+}
+
+void EventHub::Add(asio::ip::tcp::socket socket, const std::string& head,
+                   const std::string& firstEvent) {
+    if (clients_.size() >= kMaxEventClients)
+        clients_.front()->Close();
+    auto client = std::make_shared<EventClient>(std::move(socket), *this);
+    clients_.push_back(client);
+    // EventSource tries again a second after a connection ends.
+    client->Start(head + "retry: 1000\n\n" + firstEvent);
+}
+
+void EventHub::Broadcast(const std::string& event) {
+    for (const std::shared_ptr<EventClient>& client :
+         std::list<std::shared_ptr<EventClient>>(clients_))
+        client->Send(event);
+}
+
+void EventHub::CloseAll() {
+    keepAlive_.cancel();
+    while (!clients_.empty())
+        clients_.front()->Close();
+}
+
+void EventHub::Remove(const EventClient* client) {
+    clients_.remove_if(
+        [client](const std::shared_ptr<EventClient>& c) { return c.get() == client; });
+}
+
+void EventHub::KeepAliveLater() {
+    keepAlive_.expires_after(kKeepAlivePeriod);
+    keepAlive_.async_wait([this](error_code error) {
+        if (error)
+            return;
+        Broadcast(kKeepAlive);
+        KeepAliveLater();
+    });
+}
+
+std::string StatusEvent(const std::string& statusJson) {
+    std::string data = statusJson;
+    while (!data.empty() && data.back() == '\n')
+        data.pop_back();
+    return "data: " + data + "\n\n";
+}

@@ -1,0 +1,176 @@
+#include "HttpSession.h"
+
+#include "AccessToken.h"
+#include "ApiJson.h"
+#include "Responses.h"
+#include "WebServer.h"
+
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/write.hpp>
+
+#include <chrono>
+
+namespace beast = boost::beast;
+using boost::asio::ip::tcp;
+
+namespace {
+
+// The whole of a request must arrive within this; a client that trickles bytes is cut off.
+constexpr std::chrono::seconds kRequestBound{5};
+constexpr std::chrono::seconds kWriteBound{10};
+
+std::string AddressOf(const tcp::endpoint& endpoint) {
+    return endpoint.address().to_string();
+}
+
+// The request as the log shows it: the method and the path, without the query (which may
+// carry the token) and with nothing that could break the log line.
+std::string LoggedRequest(const Request& request) {
+    std::string text = std::string(request.method_string()) + " ";
+    for (const char c : TargetPath(request.target()).substr(0, 120))
+        text += (c > 0x20 && c < 0x7f) ? c : '?';
+    return text;
+}
+
+Verdict ReadFailure(const beast::error_code& error) {
+    Verdict verdict;
+    if (error == http::error::header_limit || error == http::error::buffer_overflow) {
+        verdict.status = http::status::request_header_fields_too_large;
+        verdict.reason = "the request line and headers are over 8 KiB";
+    } else if (error == http::error::body_limit) {
+        verdict.status = http::status::payload_too_large;
+        verdict.reason = "the body is over 4 KiB";
+    } else {
+        verdict.status = http::status::bad_request;
+        verdict.reason = "not a well-formed HTTP request (" + error.message() + ")";
+    }
+    return verdict;
+}
+
+bool IsHttpError(const beast::error_code& error) {
+    return error.category() == http::make_error_code(http::error::bad_method).category() &&
+           error != http::error::end_of_stream && error != http::error::partial_message;
+}
+
+} // namespace
+
+HttpSession::HttpSession(tcp::socket socket, WebServer& server)
+    : stream_(std::move(socket)), buffer_(kHeaderLimit + kBodyLimit), server_(server) {
+    boost::system::error_code ignored;
+    peer_ = AddressOf(stream_.socket().remote_endpoint(ignored));
+    arrivalAddress_ = AddressOf(stream_.socket().local_endpoint(ignored));
+}
+
+void HttpSession::Close() {
+    waiting_ = false;
+    stream_.close();
+}
+
+void HttpSession::ReadRequest() {
+    parser_.emplace();
+    parser_->header_limit(kHeaderLimit);
+    parser_->body_limit(kBodyLimit);
+    waiting_ = true;
+    stream_.expires_after(kRequestBound);
+    http::async_read(
+        stream_, buffer_, *parser_,
+        [self = shared_from_this()](beast::error_code error, size_t) { self->Read(error); });
+}
+
+void HttpSession::Read(beast::error_code error) {
+    waiting_ = false;
+    if (!error) {
+        Handle();
+        return;
+    }
+    if (IsHttpError(error)) {
+        const bool headed = parser_->is_header_done();
+        Refuse(ReadFailure(error), headed ? parser_->get().version() : 11,
+               headed ? LoggedRequest(parser_->get()) : "a request", false);
+        return;
+    }
+    stream_.close(); // the client left, or did not send its request in time
+}
+
+void HttpSession::Handle() {
+    request_ = parser_->release();
+    const Verdict verdict = JudgeRequest(request_, server_.Identity(), arrivalAddress_);
+    if (verdict.status != http::status::ok)
+        Refuse(verdict, request_.version(), LoggedRequest(request_), request_.keep_alive());
+    else if (verdict.setsCookie)
+        Reply(TokenCookieAnswer(request_, server_.Identity().token));
+    else
+        Carry(verdict);
+}
+
+void HttpSession::Carry(const Verdict& verdict) {
+    switch (verdict.route) {
+    case Route::Page:
+        Reply(PageAnswer(request_, *verdict.page));
+        return;
+    case Route::Status:
+        Reply(JsonAnswer(request_, http::status::ok, server_.StatusJson()));
+        return;
+    case Route::Events:
+        stream_.expires_never();
+        server_.AddEventClient(stream_.release_socket(), request_);
+        return;
+    case Route::Tracks:
+        CarryJob(ReadTracksJob);
+        return;
+    case Route::Drives:
+        CarryJob(ReadDrivesJob);
+        return;
+    case Route::Version:
+        CarryJob(ReadVersionJob);
+        return;
+    case Route::Command:
+        CarryCommand();
+        return;
+    }
+}
+
+void HttpSession::CarryCommand() {
+    CommandRequest command;
+    std::string error;
+    if (!ReadCommandBody(request_.body(), command, error)) {
+        server_.NoteRefusal(peer_, LoggedRequest(request_), 400, error);
+        Reply(JsonAnswer(request_, http::status::bad_request, ErrorJson(error)));
+        return;
+    }
+    PlayerReader& reader = server_.Reader();
+    CarryJob([&reader, command](PlayerSession& session) {
+        return CommandJob(session, reader, command);
+    });
+}
+
+void HttpSession::CarryJob(PlayerReader::Job job) {
+    server_.RunJob(std::move(job), [self = shared_from_this()](const JobAnswer& answer) {
+        self->Reply(
+            JsonAnswer(self->request_, static_cast<http::status>(answer.status), answer.body));
+    });
+}
+
+void HttpSession::Refuse(const Verdict& verdict, unsigned version, const std::string& logged,
+                         bool keepAlive) {
+    server_.NoteRefusal(peer_, logged, static_cast<unsigned>(verdict.status), verdict.reason);
+    Reply(RefusalAnswer(version, verdict, keepAlive));
+}
+
+void HttpSession::Reply(Response response) {
+    response_ = std::make_shared<Response>(std::move(response));
+    stream_.expires_after(kWriteBound);
+    http::async_write(
+        stream_, *response_,
+        [self = shared_from_this()](beast::error_code error, size_t) { self->Written(error); });
+}
+
+void HttpSession::Written(beast::error_code error) {
+    if (error || !response_->keep_alive()) {
+        beast::error_code ignored;
+        stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+        stream_.close();
+        return;
+    }
+    ReadRequest();
+}

@@ -1,0 +1,49 @@
+// One client connection: reads each request within its bounds, judges it, and answers it from
+// the server's status, the built-in pages or a job on the reader's thread. A connection that
+// asks for the events is handed to the server's event clients.
+#pragma once
+
+#include "HttpTypes.h"
+#include "PlayerReader.h"
+#include "RequestRules.h"
+
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class WebServer;
+
+class HttpSession : public std::enable_shared_from_this<HttpSession> {
+public:
+    HttpSession(boost::asio::ip::tcp::socket socket, WebServer& server);
+
+    void Start() { ReadRequest(); }
+    void Close();
+    // True while it waits for a request: it may be closed to make room.
+    bool Waiting() const { return waiting_; }
+
+private:
+    void ReadRequest();
+    void Read(boost::beast::error_code error);
+    void Handle();
+    void Carry(const Verdict& verdict);
+    void CarryCommand();
+    void CarryJob(PlayerReader::Job job);
+    void Refuse(const Verdict& verdict, unsigned version, const std::string& logged,
+                bool keepAlive);
+    void Reply(Response response);
+    void Written(boost::beast::error_code error);
+
+    boost::beast::tcp_stream stream_;
+    boost::beast::flat_buffer buffer_;
+    std::optional<http::request_parser<http::string_body>> parser_;
+    Request request_;
+    std::shared_ptr<Response> response_;
+    WebServer& server_;
+    std::string peer_;
+    std::string arrivalAddress_;
+    bool waiting_ = false;
+};

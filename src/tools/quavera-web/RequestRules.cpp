@@ -1,0 +1,133 @@
+#include "RequestRules.h"
+
+#include "AccessToken.h"
+
+#include <algorithm>
+
+namespace {
+
+struct ApiRoute {
+    std::string_view path;
+    Route route;
+};
+constexpr ApiRoute kApiRoutes[] = {
+    {"/api/status", Route::Status},   {"/api/tracks", Route::Tracks},
+    {"/api/drives", Route::Drives},   {"/api/version", Route::Version},
+    {"/api/command", Route::Command}, {"/api/events", Route::Events},
+};
+
+std::string Lower(std::string_view text) {
+    std::string lowered(text);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lowered;
+}
+
+Verdict Refused(http::status status, std::string reason) {
+    Verdict verdict;
+    verdict.status = status;
+    verdict.reason = std::move(reason);
+    return verdict;
+}
+
+bool NamesThisServer(const Request& request, const ServerIdentity& identity,
+                     const std::string& arrivalAddress) {
+    const auto host = request.find(http::field::host);
+    std::string name;
+    unsigned port = 0;
+    if (host == request.end() || !SplitHost(host->value(), name, port) || port != identity.port)
+        return false;
+    return name == Lower(arrivalAddress) ||
+           std::find(identity.hostNames.begin(), identity.hostNames.end(), name) !=
+               identity.hostNames.end();
+}
+
+// A browser names the page's origin on every request a script makes across sites; this
+// server's own pages have http://<Host>.
+bool ComesFromThisServer(const Request& request) {
+    const auto origin = request.find(http::field::origin);
+    if (origin == request.end())
+        return true;
+    return Lower(origin->value()) == "http://" + Lower(request[http::field::host]);
+}
+
+bool ShowsToken(const Request& request, const std::string& token, bool& setsCookie) {
+    if (SameToken(BearerToken(request[http::field::authorization]), token) ||
+        SameToken(CookieToken(request[http::field::cookie]), token))
+        return true;
+    setsCookie = SameToken(QueryToken(request.target()), token);
+    return setsCookie;
+}
+
+bool FindRoute(std::string_view path, Verdict& verdict) {
+    for (const ApiRoute& api : kApiRoutes)
+        if (api.path == path) {
+            verdict.route = api.route;
+            return true;
+        }
+    verdict.route = Route::Page;
+    verdict.page = FindPage(path);
+    return verdict.page != nullptr;
+}
+
+bool IsJson(std::string_view contentType) {
+    const std::string type = Lower(contentType.substr(0, contentType.find(';')));
+    const size_t first = type.find_first_not_of(" \t");
+    const size_t last = type.find_last_not_of(" \t");
+    return first != std::string::npos && type.substr(first, last - first + 1) == "application/json";
+}
+
+} // namespace
+
+bool SplitHost(std::string_view host, std::string& name, unsigned& port) {
+    size_t nameEnd = host.size();
+    if (!host.empty() && host.front() == '[') {
+        nameEnd = host.find(']');
+        if (nameEnd == std::string_view::npos)
+            return false;
+        name = Lower(host.substr(1, nameEnd - 1));
+        ++nameEnd;
+    } else {
+        nameEnd = std::min(host.find(':'), host.size());
+        name = Lower(host.substr(0, nameEnd));
+    }
+    port = 80;
+    if (nameEnd == host.size())
+        return !name.empty();
+    const std::string_view digits = host.substr(nameEnd + 1);
+    if (host[nameEnd] != ':' || digits.empty() || digits.size() > 5 ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return false;
+    port = static_cast<unsigned>(std::stoul(std::string(digits)));
+    return !name.empty() && port <= 65535;
+}
+
+Verdict JudgeRequest(const Request& request, const ServerIdentity& identity,
+                     const std::string& arrivalAddress) {
+    if (!NamesThisServer(request, identity, arrivalAddress))
+        return Refused(http::status::misdirected_request,
+                       "the Host header does not name this server");
+    Verdict verdict;
+    if (!identity.token.empty() && !ShowsToken(request, identity.token, verdict.setsCookie))
+        return Refused(http::status::unauthorized,
+                       "no token or a wrong one: open the address quavera-web printed");
+    if (!ComesFromThisServer(request))
+        return Refused(http::status::forbidden, "requests from other sites are not taken");
+    if (!FindRoute(TargetPath(request.target()), verdict))
+        return Refused(http::status::not_found, "no such page");
+    // The token in an address is only for opening a page, which turns it into the cookie.
+    if (verdict.setsCookie && verdict.route != Route::Page)
+        return Refused(http::status::unauthorized, "the API takes the token as a header or cookie");
+    const http::verb allowed = verdict.route == Route::Command ? http::verb::post : http::verb::get;
+    if (request.method() != allowed) {
+        Verdict refused =
+            Refused(http::status::method_not_allowed,
+                    "only " + std::string(http::to_string(allowed)) + " is taken here");
+        refused.route = verdict.route;
+        return refused;
+    }
+    if (verdict.route == Route::Command && !IsJson(request[http::field::content_type]))
+        return Refused(http::status::unsupported_media_type,
+                       "a command must be sent as application/json");
+    return verdict;
+}

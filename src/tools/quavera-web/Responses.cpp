@@ -1,0 +1,76 @@
+#include "Responses.h"
+
+#include "AccessToken.h"
+
+#include <sstream>
+
+namespace {
+
+constexpr const char* kPolicy = "default-src 'self'; img-src 'self' data:; frame-ancestors 'none'; "
+                                "base-uri 'none'; form-action 'none'";
+
+template <typename Message> void AddCommonHeaders(Message& response) {
+    response.set(http::field::cache_control, "no-store");
+    response.set("X-Content-Type-Options", "nosniff");
+    response.set("Referrer-Policy", "no-referrer");
+    response.set("X-Frame-Options", "DENY");
+    response.set("Content-Security-Policy", kPolicy);
+}
+
+Response Made(unsigned version, http::status status, std::string_view contentType, std::string body,
+              bool keepAlive) {
+    Response response(status, version);
+    AddCommonHeaders(response);
+    response.set(http::field::content_type, contentType);
+    response.body() = std::move(body);
+    response.keep_alive(keepAlive);
+    response.prepare_payload();
+    return response;
+}
+
+} // namespace
+
+Response Answer(const Request& request, http::status status, std::string_view contentType,
+                std::string body) {
+    return Made(request.version(), status, contentType, std::move(body), request.keep_alive());
+}
+
+Response JsonAnswer(const Request& request, http::status status, std::string body) {
+    return Answer(request, status, "application/json; charset=utf-8", std::move(body));
+}
+
+Response PageAnswer(const Request& request, const PageFile& page) {
+    return Answer(request, http::status::ok, page.contentType, std::string(page.body));
+}
+
+Response RefusalAnswer(unsigned version, const Verdict& verdict, bool keepAlive) {
+    const http::status status = verdict.status;
+    Response response =
+        Made(version, status, "text/plain; charset=utf-8",
+             std::to_string(static_cast<unsigned>(status)) + " " +
+                 std::string(http::obsolete_reason(status)) + ": " + verdict.reason + "\n",
+             keepAlive);
+    if (status == http::status::method_not_allowed)
+        response.set(http::field::allow, verdict.route == Route::Command ? "POST" : "GET");
+    if (status == http::status::unauthorized)
+        response.set(http::field::www_authenticate, "Bearer");
+    return response;
+}
+
+Response TokenCookieAnswer(const Request& request, const std::string& token) {
+    Response response = Answer(request, http::status::see_other, "text/plain; charset=utf-8", "");
+    response.set(http::field::location, std::string(TargetPath(request.target())));
+    response.set(http::field::set_cookie,
+                 std::string(kTokenCookie) + "=" + token + "; Path=/; HttpOnly; SameSite=Strict");
+    return response;
+}
+
+std::string EventStreamHead(const Request& request) {
+    http::response<http::empty_body> response(http::status::ok, request.version());
+    AddCommonHeaders(response);
+    response.set(http::field::content_type, "text/event-stream");
+    response.set(http::field::connection, "keep-alive");
+    std::ostringstream head;
+    head << response.base();
+    return head.str();
+}

@@ -1,0 +1,121 @@
+// quavera-web: the player from a browser — a JSON API, a live event stream, a remote for a
+// phone and an overlay for streaming software, served by one console program.
+#include "AnsiText.h"
+#include "PlayerLink.h"
+#include "TokenStore.h"
+#include "WebOptions.h"
+#include "WebServer.h"
+
+#include <boost/asio/ip/host_name.hpp>
+#include <boost/asio/signal_set.hpp>
+
+#include <windows.h>
+
+#include <csignal>
+#include <cstdio>
+
+namespace asio = boost::asio;
+using asio::ip::tcp;
+
+namespace {
+
+constexpr int kExitDone = 0;
+constexpr int kExitCannotListen = 1;
+constexpr int kExitUsage = 2;
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string ComputerName(COMPUTER_NAME_FORMAT format) {
+    wchar_t name[256];
+    DWORD size = 256;
+    return GetComputerNameExW(format, name, &size) ? Lower(WideToUtf8(name)) : "";
+}
+
+// The names a Host header may give for this server.
+ServerIdentity IdentityOf(const WebOptions& options, const std::string& token) {
+    ServerIdentity identity;
+    identity.port = options.port;
+    identity.token = token;
+    identity.hostNames = {Lower(options.address), "localhost"};
+    for (const COMPUTER_NAME_FORMAT format :
+         {ComputerNameDnsHostname, ComputerNameDnsFullyQualified, ComputerNameNetBIOS}) {
+        const std::string name = ComputerName(format);
+        if (!name.empty())
+            identity.hostNames.push_back(name);
+    }
+    return identity;
+}
+
+// Where a browser reaches the server: the listening address, or for a listen on every
+// address the machine's own IPv4 addresses.
+std::vector<std::string> AddressesToOpen(asio::io_context& io, const WebOptions& options) {
+    const asio::ip::address listening = asio::ip::make_address(options.address);
+    if (!listening.is_unspecified())
+        return {listening.is_v6() ? "[" + options.address + "]" : options.address};
+    std::vector<std::string> addresses;
+    boost::system::error_code error;
+    tcp::resolver resolver(io);
+    for (const auto& entry : resolver.resolve(asio::ip::host_name(), "", error)) {
+        const asio::ip::address address = entry.endpoint().address();
+        if (address.is_v4() && !address.is_loopback())
+            addresses.push_back(address.to_string());
+    }
+    if (addresses.empty())
+        addresses.push_back(ComputerName(ComputerNameDnsHostname));
+    return addresses;
+}
+
+void PrintAddresses(asio::io_context& io, const WebOptions& options, const std::string& token) {
+    for (const std::string& address : AddressesToOpen(io, options))
+        std::printf("quavera-web: open http://%s:%u/%s\n", address.c_str(), options.port,
+                    token.empty() ? "" : ("?token=" + token).c_str());
+    std::printf("quavera-web: the overlay is at /overlay; Ctrl+C ends the server\n");
+    std::fflush(stdout);
+}
+
+int Fail(int code, const std::string& message) {
+    std::fprintf(stderr, "quavera-web: %s\n", message.c_str());
+    return code;
+}
+
+int Serve(const WebOptions& options, const std::string& token) {
+    asio::io_context io(1);
+    const unsigned timeoutMs = options.timeoutMs ? options.timeoutMs : PlayerLink::kSendTimeoutMs;
+    WebServer server(io, IdentityOf(options, token), options.intervalMs, timeoutMs);
+    std::string error;
+    const tcp::endpoint endpoint(asio::ip::make_address(options.address), options.port);
+    if (!server.Start(endpoint, error))
+        return Fail(kExitCannotListen, "cannot listen on " + options.address + ":" +
+                                           std::to_string(options.port) + ": " + error);
+    PrintAddresses(io, options, token);
+    asio::signal_set stop(io, SIGINT, SIGTERM);
+    stop.async_wait([&server](boost::system::error_code, int) { server.Stop(); });
+    io.run();
+    return kExitDone;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.push_back(WideToUtf8(argv[i]));
+    WebOptions options;
+    std::string error;
+    if (!ParseWebOptions(args, options, error))
+        return Fail(kExitUsage, error + "\n" + WebUsage(PlayerLink::kSendTimeoutMs));
+    if (options.help) {
+        std::printf("%s", WebUsage(PlayerLink::kSendTimeoutMs).c_str());
+        return kExitDone;
+    }
+    // Anyone on the network could reach a server that listens beyond this machine.
+    std::string token;
+    const bool needsToken = !IsLoopbackAddress(options.address) || !options.tokenFile.empty();
+    if (needsToken && !LoadOrCreateToken(options.tokenFile, token, error))
+        return Fail(kExitUsage, error + "; not starting without a token");
+    return Serve(options, token);
+}
