@@ -35,7 +35,8 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from webrig import Rig, wait_until  # noqa: E402
+import webrig  # noqa: E402
+from webrig import wait_until  # noqa: E402
 
 # Headless, and kept off the network: every name resolves to nothing, so only the loopback
 # address is reachable; no updates, sync or metrics.
@@ -124,13 +125,22 @@ class BrowserTest(unittest.TestCase):
     def setUpClass(cls):
         if CHROMEDRIVER is None:
             raise RuntimeError("chromium is installed but chromedriver is not")
-        cls.rig = Rig.from_arguments()
+        cls.rig = webrig.current_rig()
         cls.addClassCleanup(cls.rig.stop_all)
         cls.playlist = write_playlist(cls.rig.work)
         cls.sim = cls.rig.start_sim("--playlist", cls.playlist)
-        cls.web = cls.rig.start_web()
+        cls.web = cls.rig.start_web(env={"WINEPATH": cls.launchable_player()})
         cls.browser = start_browser(cls.rig.work)
         cls.addClassCleanup(cls.browser.quit)
+
+    @classmethod
+    def launchable_player(cls):
+        """A folder where "Start player" finds the simulator under the player's program name
+        (the shell looks the bare name up through PATH, which Wine extends by WINEPATH)."""
+        folder = os.path.join(cls.rig.work, "launch")
+        os.makedirs(folder, exist_ok=True)
+        shutil.copy(cls.rig.program("quavera-sim.exe"), os.path.join(folder, "quavera.exe"))
+        return folder
 
     def setUp(self):
         self.play_track(1)
@@ -250,17 +260,26 @@ class BrowserTest(unittest.TestCase):
         value_text = self.element("progress").get_attribute("aria-valuetext")
         self.assertRegex(value_text, rf"^\d+:\d\d of {length // 60}:{length % 60:02d}$")
 
-    def test_the_remote_says_no_player_and_recovers_when_it_returns(self):
+    def test_without_a_player_the_remote_says_so_and_starts_one(self):
         self.open_live_remote()
-        self.rig.stop_sim(type(self).sim)
+        type(self).sim.stop()
+        self.rig.wait_for_no_player()
+        self.addCleanup(self.bring_back_the_test_player)
         self.wait_for_text("state", "No player")
-        self.assertTrue(self.element("launch").is_displayed())
         self.assertFalse(self.element("next").is_enabled())
-        type(self).sim = self.rig.start_sim("--playlist", self.playlist)
-        self.web.command("play", 3)
-        self.wait_for_text("title", title_of(3))
+        self.tap(self.element("launch"))
+        started = wait_until(lambda: self.rig.state("SIM_STATE_PLAY_STATE") is not None)
+        self.assertTrue(started, "Start player started no player")
+        WebDriverWait(self.browser, 10, poll_frequency=0.05).until(
+            lambda _: self.text_of("state") != "No player" and self.element("next").is_enabled(),
+            "the remote does not show the player that it started")
         self.assertFalse(self.element("launch").is_displayed())
-        self.assertTrue(self.element("next").is_enabled())
+
+    def bring_back_the_test_player(self):
+        if self.rig.state("SIM_STATE_PLAY_STATE") is not None:
+            self.web.command("close")  # the one that Start player started, unknown to the rig
+            self.rig.wait_for_no_player()
+        type(self).sim = self.rig.start_sim("--playlist", self.playlist)
 
     # The overlay.
 
@@ -345,4 +364,4 @@ class BrowserTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    webrig.run_suite()
