@@ -97,7 +97,7 @@ function showStatus(status) {
         return;
     }
     byId("state").textContent = status.state;
-    byId("title").textContent = status.title || status.file;
+    byId("title").textContent = status.title || status.file.split(/[\\/]/).pop();
     byId("artist").textContent = status.artist;
     showProgress(status);
     showVolume(status);
@@ -199,10 +199,13 @@ function listen() {
     const events = new EventSource("/api/events");
     events.addEventListener("message", (event) => showStatus(JSON.parse(event.data)));
     events.addEventListener("open", () => showMessage(""));
-    // EventSource tries again by itself; the page only says that it is waiting.
+    // EventSource tries again by itself after a lost connection, but not after a refusal
+    // (such as 401 once the token cookie is gone): then only opening the page again helps.
     events.addEventListener("error", () => {
         byId("state").textContent = "Connecting…";
-        showMessage("Lost the server; trying again.");
+        const refused = events.readyState === EventSource.CLOSED;
+        showMessage(refused ? "The server refused the live status; open the page's address again."
+                            : "Lost the server; trying again.");
     });
 }
 
