@@ -13,6 +13,7 @@ import os
 import shutil
 import struct
 import sys
+import time
 import unittest
 
 SKIPPED = 77
@@ -32,7 +33,7 @@ from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
+from selenium.webdriver.support.ui import Select, WebDriverWait
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import webrig  # noqa: E402
@@ -199,6 +200,14 @@ class BrowserTest(unittest.TestCase):
         actions.pointer_action.move_to(element).pointer_down().pointer_up()
         actions.perform()
 
+    def tap_at(self, element, fraction):
+        """Taps the element at that fraction of its width (from the left), halfway down."""
+        finger = PointerInput(interaction.POINTER_TOUCH, "finger")
+        actions = ActionBuilder(self.browser, mouse=finger)
+        offset = int(element.size["width"] * (fraction - 0.5))  # from the element's centre
+        actions.pointer_action.move_to(element, offset, 0).pointer_down().pointer_up()
+        actions.perform()
+
     def press(self, key):
         self.browser.switch_to.active_element.send_keys(key)
 
@@ -220,8 +229,11 @@ class BrowserTest(unittest.TestCase):
 
     def test_picking_a_track_from_the_list_plays_it(self):
         self.open_live_remote()
-        entry = "#tracks button[data-track='4']"
-        self.tap(self.browser.find_element(By.CSS_SELECTOR, entry))
+        # The list arrives after the status, by a request of its own.
+        entry = WebDriverWait(self.browser, 5, poll_frequency=0.05).until(
+            lambda _: self.browser.find_element(By.CSS_SELECTOR, "#tracks [data-track='4']"),
+            "the track list did not come")
+        self.tap(entry)
         self.assert_sim_reaches_track(4)
         self.wait_for_text("title", title_of(4))
         # The list is read again after the track changes, so its items are looked up anew.
@@ -230,6 +242,36 @@ class BrowserTest(unittest.TestCase):
             ".map((item) => item.dataset.track)") == ["4"]
         WebDriverWait(self.browser, 5, poll_frequency=0.05).until(
             marked, "the track list does not mark entry 4 (alone) as the current one")
+
+    def test_each_control_changes_the_player(self):
+        self.open_live_remote()
+        length_ms = PLAYLIST[0][3] * 1000
+        near_three_quarters = lambda ms: 0.7 * length_ms <= ms <= 0.8 * length_ms
+        choose = lambda list_id, value: lambda: Select(self.element(list_id)).select_by_value(value)
+        # what the user does, the simulator's field, what it must then hold
+        cases = [
+            ("tap at 3/4 of the bar", lambda: self.tap_at(self.element("progress"), 0.75),
+             "SIM_STATE_POSITION_MS", near_three_quarters),
+            ("Home on the volume", lambda: self.element("volume").send_keys(Keys.HOME),
+             "SIM_STATE_VOLUME", lambda volume: volume == 0),
+            ("End on the volume", lambda: self.element("volume").send_keys(Keys.END),
+             "SIM_STATE_VOLUME", lambda volume: volume == 100),
+            ("Mute", lambda: self.tap(self.element("mute")), "SIM_STATE_MUTE",
+             lambda mute: mute == 1),
+            ("Mute again", lambda: self.tap(self.element("mute")), "SIM_STATE_MUTE",
+             lambda mute: mute == 0),
+            ("repeat all", choose("repeat", "all"), "SIM_STATE_REPEAT", lambda mode: mode == 2),
+            ("repeat off", choose("repeat", "off"), "SIM_STATE_REPEAT", lambda mode: mode == 0),
+            ("random program", choose("random", "program"), "SIM_STATE_RANDOM",
+             lambda mode: mode == 2),
+            ("random off", choose("random", "off"), "SIM_STATE_RANDOM", lambda mode: mode == 0),
+        ]
+        for name, act, field, holds in cases:
+            with self.subTest(name):
+                act()
+                reached = wait_until(lambda: holds(self.rig.state(field)), seconds=10)
+                self.assertTrue(reached, f"{field} is {self.rig.state(field)}; "
+                                f"the page says {self.text_of('message')!r}")
 
     def test_tab_reaches_every_control_in_order_of_the_page(self):
         self.open_live_remote()
@@ -289,8 +331,12 @@ class BrowserTest(unittest.TestCase):
         for command, value, track in (("next", None, 2), ("play", 3, 3), ("previous", None, 2)):
             with self.subTest(command=command, value=value):
                 answer = self.web.command(command, value)
+                returned = time.monotonic()
                 self.assertEqual(answer.status, 200, answer)
                 self.wait_for_text("now-playing", overlay_text(track), seconds=1)
+                shown_after = (time.monotonic() - returned) * 1000
+                print(f"\n  overlay: {command} shown {shown_after:.0f} ms after the command "
+                      "returned", file=sys.stderr)
 
     def test_the_overlay_takes_checked_parameters(self):
         white, default_track = "rgb(255, 255, 255)", "rgba(255, 255, 255, 0.3)"
