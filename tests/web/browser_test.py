@@ -154,8 +154,7 @@ class BrowserTest(unittest.TestCase):
     def play_track(self, track):
         answer = self.web.command("play", track)
         self.assertEqual(answer.status, 200, answer)
-        self.assertTrue(wait_until(lambda: self.sim_track() == track, seconds=10),
-                        f"the simulator did not go to track {track}")
+        self.assert_sim_reaches_track(track)
 
     def assert_sim_reaches_track(self, track):
         reached = wait_until(lambda: self.sim_track() == track, seconds=10)
@@ -195,10 +194,7 @@ class BrowserTest(unittest.TestCase):
         self.wait_for_text("title", title_of(1))
 
     def tap(self, element):
-        finger = PointerInput(interaction.POINTER_TOUCH, "finger")
-        actions = ActionBuilder(self.browser, mouse=finger)
-        actions.pointer_action.move_to(element).pointer_down().pointer_up()
-        actions.perform()
+        self.tap_at(element, 0.5)
 
     def tap_at(self, element, fraction):
         """Taps the element at that fraction of its width (from the left), halfway down."""
