@@ -4,7 +4,8 @@ set(QC_PACKAGED_PROGRAMS
   QuaveraControl
   quavera-sim
   quavera-ctl
-  quavera-tray)
+  quavera-tray
+  quavera-web)
 
 set(QC_PACKAGE ${PROJECT_SOURCE_DIR}/dist/QuaveraControl-${QC_VERSION}-win64.zip)
 # Where the package goes, for the scripts that check it.

@@ -13,7 +13,6 @@ namespace {
 
 // A client that has not taken an event within this long is gone or stuck.
 constexpr std::chrono::seconds kWriteBound{10};
-// A comment now and then keeps idle connections open through proxies and finds dead clients.
 constexpr std::chrono::seconds kKeepAlivePeriod{15};
 const std::string kKeepAlive = ": keep-alive\n\n";
 
@@ -24,7 +23,7 @@ const std::string kKeepAlive = ": keep-alive\n\n";
 class EventClient : public std::enable_shared_from_this<EventClient> {
 public:
     EventClient(asio::ip::tcp::socket socket, EventHub& hub)
-        : socket_(std::move(socket)), deadline_(socket_.get_executor()), hub_(hub) {}
+        : socket_(std::move(socket)), hub_(hub) {}
 
     void Start(std::string first) {
         Write(std::move(first));
@@ -48,19 +47,18 @@ public:
         error_code ignored;
         socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
         socket_.close(ignored);
-        deadline_.cancel();
         hub_.Remove(this);
+    }
+
+    bool Late(std::chrono::steady_clock::time_point now) const {
+        return writing_ && now - writeStarted_ >= kWriteBound;
     }
 
 private:
     void Write(std::string text) {
         writing_ = true;
+        writeStarted_ = std::chrono::steady_clock::now();
         current_ = std::move(text);
-        deadline_.expires_after(kWriteBound);
-        deadline_.async_wait([self = shared_from_this()](error_code error) {
-            if (!error)
-                self->Close();
-        });
         asio::async_write(
             socket_, asio::buffer(current_),
             [self = shared_from_this()](error_code error, size_t) { self->Written(error); });
@@ -68,7 +66,6 @@ private:
 
     void Written(error_code error) {
         writing_ = false;
-        deadline_.cancel();
         if (error) {
             Close();
             return;
@@ -89,18 +86,14 @@ private:
     }
 
     asio::ip::tcp::socket socket_;
-    asio::steady_timer deadline_;
     EventHub& hub_;
+    std::chrono::steady_clock::time_point writeStarted_;
     std::string current_;
     std::string next_;
     bool writing_ = false;
     bool closed_ = false;
     std::array<char, 256> sink_{};
 };
-
-EventHub::EventHub(asio::io_context& io) : keepAlive_(io) {
-    KeepAliveLater();
-}
 
 void EventHub::Add(asio::ip::tcp::socket socket, const std::string& head,
                    const std::string& firstEvent) {
@@ -119,7 +112,6 @@ void EventHub::Broadcast(const std::string& event) {
 }
 
 void EventHub::CloseAll() {
-    keepAlive_.cancel();
     while (!clients_.empty())
         clients_.front()->Close();
 }
@@ -129,14 +121,15 @@ void EventHub::Remove(const EventClient* client) {
         [client](const std::shared_ptr<EventClient>& c) { return c.get() == client; });
 }
 
-void EventHub::KeepAliveLater() {
-    keepAlive_.expires_after(kKeepAlivePeriod);
-    keepAlive_.async_wait([this](error_code error) {
-        if (error)
-            return;
+void EventHub::Sweep(std::chrono::steady_clock::time_point now) {
+    for (const std::shared_ptr<EventClient>& client :
+         std::list<std::shared_ptr<EventClient>>(clients_))
+        if (client->Late(now))
+            client->Close();
+    if (now - lastKeepAlive_ >= kKeepAlivePeriod) {
+        lastKeepAlive_ = now;
         Broadcast(kKeepAlive);
-        KeepAliveLater();
-    });
+    }
 }
 
 std::string StatusEvent(const std::string& statusJson) {

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/steady_timer.hpp>
 
+#include <chrono>
 #include <list>
 #include <memory>
 #include <string>
@@ -16,8 +16,6 @@ class EventClient;
 
 class EventHub {
 public:
-    explicit EventHub(boost::asio::io_context& io);
-
     // Takes over a connection whose request asked for the events: sends the head and the
     // current status at once.
     void Add(boost::asio::ip::tcp::socket socket, const std::string& head,
@@ -25,13 +23,13 @@ public:
     void Broadcast(const std::string& event);
     void CloseAll();
     void Remove(const EventClient* client);
-    size_t Count() const { return clients_.size(); }
+    // Drops the clients that have not taken an event within the bound, and now and then sends
+    // all a comment that keeps idle connections open through proxies and finds dead clients.
+    void Sweep(std::chrono::steady_clock::time_point now);
 
 private:
-    void KeepAliveLater();
-
     std::list<std::shared_ptr<EventClient>> clients_; // oldest first
-    boost::asio::steady_timer keepAlive_;
+    std::chrono::steady_clock::time_point lastKeepAlive_ = std::chrono::steady_clock::now();
 };
 
 // The status as one event of the stream.

@@ -18,6 +18,7 @@ namespace {
 // The whole of a request must arrive within this; a client that trickles bytes is cut off.
 constexpr std::chrono::seconds kRequestBound{5};
 constexpr std::chrono::seconds kWriteBound{10};
+constexpr std::chrono::seconds kLingerBound{2};
 
 std::string AddressOf(const tcp::endpoint& endpoint) {
     return endpoint.address().to_string();
@@ -54,16 +55,26 @@ bool IsHttpError(const beast::error_code& error) {
 
 } // namespace
 
+// Nothing is asked of the socket before it is needed: under Wine every such call is a round
+// trip to the server process, and a crowd of connections must be taken quickly.
 HttpSession::HttpSession(tcp::socket socket, WebServer& server)
-    : stream_(std::move(socket)), buffer_(kHeaderLimit + kBodyLimit), server_(server) {
-    boost::system::error_code ignored;
-    peer_ = AddressOf(stream_.socket().remote_endpoint(ignored));
-    arrivalAddress_ = AddressOf(stream_.socket().local_endpoint(ignored));
-}
+    : socket_(std::move(socket)), buffer_(kHeaderLimit + kBodyLimit), server_(server) {}
 
 void HttpSession::Close() {
     waiting_ = false;
-    stream_.close();
+    deadline_.reset();
+    boost::system::error_code ignored;
+    socket_.close(ignored);
+}
+
+void HttpSession::CloseIfLate(std::chrono::steady_clock::time_point now) {
+    if (deadline_ && now >= *deadline_)
+        Close();
+}
+
+std::string HttpSession::Peer() const {
+    boost::system::error_code ignored;
+    return AddressOf(socket_.remote_endpoint(ignored));
 }
 
 void HttpSession::ReadRequest() {
@@ -71,14 +82,15 @@ void HttpSession::ReadRequest() {
     parser_->header_limit(kHeaderLimit);
     parser_->body_limit(kBodyLimit);
     waiting_ = true;
-    stream_.expires_after(kRequestBound);
+    deadline_ = std::chrono::steady_clock::now() + kRequestBound;
     http::async_read(
-        stream_, buffer_, *parser_,
+        socket_, buffer_, *parser_,
         [self = shared_from_this()](beast::error_code error, size_t) { self->Read(error); });
 }
 
 void HttpSession::Read(beast::error_code error) {
     waiting_ = false;
+    deadline_.reset();
     if (!error) {
         Handle();
         return;
@@ -89,12 +101,14 @@ void HttpSession::Read(beast::error_code error) {
                headed ? LoggedRequest(parser_->get()) : "a request", false);
         return;
     }
-    stream_.close(); // the client left, or did not send its request in time
+    Close(); // the client left, or did not send its request in time
 }
 
 void HttpSession::Handle() {
     request_ = parser_->release();
-    const Verdict verdict = JudgeRequest(request_, server_.Identity(), arrivalAddress_);
+    boost::system::error_code ignored;
+    const Verdict verdict =
+        JudgeRequest(request_, server_.Identity(), AddressOf(socket_.local_endpoint(ignored)));
     if (verdict.status != http::status::ok)
         Refuse(verdict, request_.version(), LoggedRequest(request_), request_.keep_alive());
     else if (verdict.setsCookie)
@@ -112,8 +126,7 @@ void HttpSession::Carry(const Verdict& verdict) {
         Reply(JsonAnswer(request_, http::status::ok, server_.StatusJson()));
         return;
     case Route::Events:
-        stream_.expires_never();
-        server_.AddEventClient(stream_.release_socket(), request_);
+        server_.AddEventClient(std::move(socket_), request_);
         return;
     case Route::Tracks:
         CarryJob(ReadTracksJob);
@@ -134,7 +147,7 @@ void HttpSession::CarryCommand() {
     CommandRequest command;
     std::string error;
     if (!ReadCommandBody(request_.body(), command, error)) {
-        server_.NoteRefusal(peer_, LoggedRequest(request_), 400, error);
+        server_.NoteRefusal(Peer(), LoggedRequest(request_), 400, error);
         Reply(JsonAnswer(request_, http::status::bad_request, ErrorJson(error)));
         return;
     }
@@ -153,24 +166,44 @@ void HttpSession::CarryJob(PlayerReader::Job job) {
 
 void HttpSession::Refuse(const Verdict& verdict, unsigned version, const std::string& logged,
                          bool keepAlive) {
-    server_.NoteRefusal(peer_, logged, static_cast<unsigned>(verdict.status), verdict.reason);
+    server_.NoteRefusal(Peer(), logged, static_cast<unsigned>(verdict.status), verdict.reason);
     Reply(RefusalAnswer(version, verdict, keepAlive));
 }
 
 void HttpSession::Reply(Response response) {
     response_ = std::make_shared<Response>(std::move(response));
-    stream_.expires_after(kWriteBound);
+    deadline_ = std::chrono::steady_clock::now() + kWriteBound;
     http::async_write(
-        stream_, *response_,
+        socket_, *response_,
         [self = shared_from_this()](beast::error_code error, size_t) { self->Written(error); });
 }
 
 void HttpSession::Written(beast::error_code error) {
-    if (error || !response_->keep_alive()) {
-        beast::error_code ignored;
-        stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
-        stream_.close();
-        return;
-    }
-    ReadRequest();
+    deadline_.reset();
+    if (error)
+        Close();
+    else if (!response_->keep_alive())
+        Linger();
+    else
+        ReadRequest();
+}
+
+// Ends the connection after the answer: a connection closed with the client's bytes still
+// unread is reset, and a reset can destroy the answer before the client reads it (a refused
+// body that was too large, say), so what the client still sends is read and dropped first.
+void HttpSession::Linger() {
+    beast::error_code ignored;
+    socket_.shutdown(tcp::socket::shutdown_send, ignored);
+    deadline_ = std::chrono::steady_clock::now() + kLingerBound;
+    Drain();
+}
+
+void HttpSession::Drain() {
+    socket_.async_read_some(boost::asio::buffer(drain_),
+                            [self = shared_from_this()](beast::error_code error, size_t) {
+                                if (error)
+                                    self->Close();
+                                else
+                                    self->Drain();
+                            });
 }

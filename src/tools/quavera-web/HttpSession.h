@@ -7,9 +7,11 @@
 #include "PlayerReader.h"
 #include "RequestRules.h"
 
+#include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
-#include <boost/beast/core/tcp_stream.hpp>
 
+#include <array>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +26,8 @@ public:
     void Close();
     // True while it waits for a request: it may be closed to make room.
     bool Waiting() const { return waiting_; }
+    // Closes the connection when the request it waits for, or the answer it sends, is late.
+    void CloseIfLate(std::chrono::steady_clock::time_point now);
 
 private:
     void ReadRequest();
@@ -36,14 +40,19 @@ private:
                 bool keepAlive);
     void Reply(Response response);
     void Written(boost::beast::error_code error);
+    void Linger();
+    void Drain();
 
-    boost::beast::tcp_stream stream_;
+    std::string Peer() const;
+
+    boost::asio::ip::tcp::socket socket_;
     boost::beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     Request request_;
     std::shared_ptr<Response> response_;
     WebServer& server_;
-    std::string peer_;
-    std::string arrivalAddress_;
+    std::array<char, 1024> drain_{};
     bool waiting_ = false;
+    // When the request being read or the answer being sent is late; none while a job runs.
+    std::optional<std::chrono::steady_clock::time_point> deadline_;
 };

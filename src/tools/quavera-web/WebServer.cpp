@@ -13,7 +13,7 @@ using asio::ip::tcp;
 
 WebServer::WebServer(asio::io_context& io, ServerIdentity identity, unsigned intervalMs,
                      unsigned timeoutMs)
-    : io_(io), identity_(std::move(identity)), acceptor_(io), events_(io),
+    : io_(io), identity_(std::move(identity)), acceptor_(io), sweep_(io),
       statusJson_(::StatusJson(nullptr)),
       reader_(intervalMs, timeoutMs, [this](const std::optional<PlayerStatus>& status) {
           asio::post(io_,
@@ -28,18 +28,22 @@ bool WebServer::Start(const tcp::endpoint& endpoint, std::string& error) {
         acceptor_.bind(endpoint, code);
     if (!code)
         acceptor_.listen(asio::socket_base::max_listen_connections, code);
+    if (!code)
+        acceptor_.non_blocking(true, code);
     if (code) {
         error = code == asio::error::address_in_use ? "another program listens there already"
                                                     : code.message();
         return false;
     }
     Accept();
+    SweepLater();
     return true;
 }
 
 void WebServer::Stop() {
     boost::system::error_code ignored;
     acceptor_.close(ignored);
+    sweep_.cancel();
     events_.CloseAll();
     for (const std::weak_ptr<HttpSession>& session : sessions_)
         if (const auto open = session.lock())
@@ -65,13 +69,36 @@ void WebServer::NoteRefusal(const std::string& peer, const std::string& request,
     std::fflush(stderr);
 }
 
+// After an overlapped accept, the connections that wait behind it are taken without one,
+// each after what is already queued: under Wine an overlapped accept costs a millisecond or
+// more, and a crowd of idle connections ahead of a real client must be taken (and most of them
+// closed) quickly, while the requests of those already taken are read before they could be
+// mistaken for idle.
 void WebServer::Accept() {
     acceptor_.async_accept([this](boost::system::error_code error, tcp::socket socket) {
         if (!acceptor_.is_open())
             return;
-        if (!error)
-            Admit(std::move(socket));
-        Accept();
+        if (error) {
+            Accept();
+            return;
+        }
+        Admit(std::move(socket));
+        AcceptWaiting();
+    });
+}
+
+void WebServer::AcceptWaiting() {
+    asio::post(io_, [this] {
+        if (!acceptor_.is_open())
+            return;
+        boost::system::error_code error;
+        tcp::socket socket = acceptor_.accept(error);
+        if (error) {
+            Accept();
+            return;
+        }
+        Admit(std::move(socket));
+        AcceptWaiting();
     });
 }
 
@@ -94,6 +121,21 @@ bool WebServer::DropOldestWaiting() {
         }
     }
     return false;
+}
+
+// One timer for every bound in time, rather than one per connection.
+void WebServer::SweepLater() {
+    sweep_.expires_after(std::chrono::milliseconds(250));
+    sweep_.async_wait([this](boost::system::error_code error) {
+        if (error)
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        for (const std::weak_ptr<HttpSession>& session : sessions_)
+            if (const auto open = session.lock())
+                open->CloseIfLate(now);
+        events_.Sweep(now);
+        SweepLater();
+    });
 }
 
 void WebServer::Publish(const std::string& statusJson) {

@@ -9,6 +9,7 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 
 #include <list>
 #include <memory>
@@ -42,13 +43,16 @@ public:
 
 private:
     void Accept();
+    void AcceptWaiting();
     void Admit(boost::asio::ip::tcp::socket socket);
+    void SweepLater();
     bool DropOldestWaiting();
     void Publish(const std::string& statusJson);
 
     boost::asio::io_context& io_;
     ServerIdentity identity_;
     boost::asio::ip::tcp::acceptor acceptor_;
+    boost::asio::steady_timer sweep_;
     std::list<std::weak_ptr<HttpSession>> sessions_; // oldest first
     EventHub events_;
     std::string statusJson_;

@@ -81,6 +81,6 @@ TEST_P(EmbeddedManifest, AsksForCommonControls6PerMonitorV2AndTheCallersRights) 
 
 INSTANTIATE_TEST_SUITE_P(Programs, EmbeddedManifest,
                          ::testing::Values(L"QuaveraControl.exe", L"quavera-sim.exe",
-                                           L"quavera-ctl.exe"));
+                                           L"quavera-ctl.exe", L"quavera-web.exe"));
 
 } // namespace

@@ -1,0 +1,59 @@
+// Raw bytes as a network client sends them, through quavera-web's parser limits, request
+// checks, routing and command bodies. Whatever arrives, a refusal must carry a reason, a
+// request without the token must not pass, and a body must be taken or refused with a reason.
+#include "AccessToken.h"
+#include "ApiJson.h"
+#include "FuzzInput.h"
+#include "RequestRules.h"
+
+#include <boost/asio/buffer.hpp>
+
+namespace {
+
+const std::string kToken = "0123456789abcdef0123456789abcdef";
+
+ServerIdentity Identity(const std::string& token) {
+    ServerIdentity identity;
+    identity.hostNames = {"127.0.0.1", "localhost", "studio-pc"};
+    identity.port = 8975;
+    identity.token = token;
+    return identity;
+}
+
+void Judge(const Request& request, const std::string& token) {
+    const Verdict verdict = JudgeRequest(request, Identity(token), "10.0.0.7");
+    Require((verdict.status == http::status::ok) == verdict.reason.empty());
+    if (verdict.status != http::status::ok)
+        return;
+    Require(verdict.route != Route::Page || verdict.page != nullptr);
+    if (!token.empty()) {
+        // It passed, so it showed the token somewhere.
+        const bool shown = SameToken(BearerToken(request[http::field::authorization]), token) ||
+                           SameToken(CookieToken(request[http::field::cookie]), token) ||
+                           SameToken(QueryToken(request.target()), token);
+        Require(shown);
+    }
+    if (verdict.route == Route::Command) {
+        CommandRequest command;
+        std::string error;
+        Require(ReadCommandBody(request.body(), command, error) == error.empty());
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const FuzzInput input(data, size);
+    http::request_parser<http::string_body> parser;
+    parser.header_limit(kHeaderLimit);
+    parser.body_limit(kBodyLimit);
+    parser.eager(true);
+    boost::system::error_code error;
+    parser.put(boost::asio::buffer(input.Data(), input.Size()), error);
+    if (error || !parser.is_done())
+        return 0;
+    const Request request = parser.release();
+    Judge(request, "");
+    Judge(request, kToken);
+    return 0;
+}
