@@ -28,6 +28,7 @@ REQUEST_TIME_S = 5
 CUT_OFF_MARGIN_S = 2
 ANSWER_BOUND_S = 1.0
 MAX_EVENT_CLIENTS = 256
+MAX_CONNECTIONS = 64
 
 
 def rig():
@@ -241,6 +242,15 @@ class TokenTest(ServerTestCase):
 
 
 class HostOriginTypeTest(ServerTestCase):
+    def refusal_reports(self):
+        return len(self.web.stderr().splitlines())
+
+    def assert_reported_once_if_refused(self, reports_before, code):
+        """A refused request leaves one line on the server's standard error, others none."""
+        expected = reports_before + (code != 200)
+        webrig.wait_until(lambda: self.refusal_reports() >= expected, 2)
+        self.assertEqual(self.refusal_reports(), expected, self.web.stderr()[-500:])
+
     def hosts(self):
         port = self.web.port
         return (
@@ -260,10 +270,11 @@ class HostOriginTypeTest(ServerTestCase):
         for host, code in self.hosts():
             for method, path, body in (("GET", "/api/status", None), ("POST", "/api/command", NEXT)):
                 with self.subTest(host=host, path=path):
-                    commands = self.commands()
+                    commands, reports = self.commands(), self.refusal_reports()
                     answer = self.web.request(method, path, body,
                                               {"Host": host, "Content-Type": "application/json"})
                     self.assertEqual(answer.status, code, answer)
+                    self.assert_reported_once_if_refused(reports, code)
                     if method == "POST":
                         self.assertEqual(self.commands(), commands + (code == 200))
 
@@ -283,9 +294,10 @@ class HostOriginTypeTest(ServerTestCase):
         )
         for case, headers, body, code in cases:
             with self.subTest(case=case):
-                commands = self.commands()
+                commands, reports = self.commands(), self.refusal_reports()
                 answer = self.web.request("POST", "/api/command", body, headers)
                 self.assertEqual(answer.status, code, answer)
+                self.assert_reported_once_if_refused(reports, code)
                 self.assertEqual(self.commands(), commands + (code == 200))
 
     def test_a_foreign_origin_is_refused_on_every_route_and_no_cors_header_is_sent(self):
@@ -353,11 +365,32 @@ class ConnectionTest(ServerTestCase):
         for _ in range(IDLE_CONNECTIONS):
             idle.append(self.web.connect(timeout=10))
         idle[-1].sendall(b"GET /api/status HTTP/1.1\r\n")  # one half-sent, the rest silent
+        # Once the server has taken them all in, only the bound of them may still be open.
+        dropped = set()
+        settled = webrig.wait_until(
+            lambda: len(self.closed_by_server(idle, dropped)) >= IDLE_CONNECTIONS - MAX_CONNECTIONS, 20)
+        self.assertTrue(settled, f"only {len(dropped)} of {IDLE_CONNECTIONS} idle connections closed")
         started = time.monotonic()
         answer = self.web.request("GET", "/api/status", timeout=5)
         took = time.monotonic() - started
         self.assertEqual(answer.status, 200)
         self.assertLessEqual(took, ANSWER_BOUND_S, f"answered after {took * 1000:.0f} ms")
+
+    @staticmethod
+    def closed_by_server(connections, closed):
+        """Adds to the set closed the indexes of connections the server has closed."""
+        for index, connection in enumerate(connections):
+            if index in closed:
+                continue
+            connection.setblocking(False)
+            try:
+                if connection.recv(4096) == b"":
+                    closed.add(index)
+            except BlockingIOError:
+                pass
+            except ConnectionResetError:
+                closed.add(index)
+        return closed
 
     def test_event_clients_beyond_the_bound_drop_the_oldest(self):
         streams = []

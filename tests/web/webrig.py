@@ -377,15 +377,15 @@ class Rig:
     @classmethod
     def from_arguments(cls):
         """Build and source trees from the command line (as CTest passes them), else from
-        QC_BUILD_DIR and this file's place; removes them from sys.argv for unittest."""
+        QC_BUILD_DIR and this file's place; leaves the rest of sys.argv to unittest."""
         here = os.path.dirname(os.path.abspath(__file__))
         source = os.path.dirname(os.path.dirname(here))
         build = os.environ.get("QC_BUILD_DIR", os.path.join(source, "build", "windows"))
-        arguments = [a for a in sys.argv[1:] if not a.startswith("-")]
-        if arguments:
-            build = arguments[0]
-            source = arguments[1] if len(arguments) > 1 else source
-            sys.argv = [sys.argv[0]] + [a for a in sys.argv[1:] if a.startswith("-")]
+        trees = [a for a in sys.argv[1:3] if os.path.isdir(a)]
+        if trees:
+            build = trees[0]
+            source = trees[1] if len(trees) > 1 else source
+        sys.argv = [sys.argv[0]] + sys.argv[1 + len(trees):]
         return cls(build, source)
 
     def number(self, name):
