@@ -10,6 +10,7 @@ Screenshots of both pages land in <build dir>/web-screenshots/.
 """
 
 import os
+import secrets
 import shutil
 import struct
 import sys
@@ -318,6 +319,26 @@ class BrowserTest(unittest.TestCase):
             self.web.command("close")  # the one that Start player started, unknown to the rig
             self.rig.wait_for_no_player()
         type(self).sim = self.rig.start_sim("--playlist", self.playlist)
+
+    def test_behind_a_token_the_pages_work_from_the_address_with_their_parameters(self):
+        token = secrets.token_hex(16)
+        with open(os.path.join(self.rig.work, "browser-token"), "w", encoding="ascii") as file:
+            file.write(token)
+        # A second server, which needs the token; it reads the file from its working folder.
+        web = self.rig.start_web("--token-file", "browser-token", token=token)
+        self.addCleanup(web.stop)
+        self.addCleanup(self.browser.delete_all_cookies)
+        self.emulate(OVERLAY_VIEW, phone=False)
+        self.browser.get(f"http://{web.authority}/overlay?token={token}&font=48")
+        self.wait_for_text("now-playing", overlay_text(1))
+        self.assertEqual(self.computed("overlay", "fontSize"), "48px")
+        self.assertNotIn(token, self.browser.current_url)
+
+        self.emulate(PHONE, phone=True)
+        self.browser.get(f"http://{web.authority}/")
+        self.wait_for_text("title", title_of(1))
+        self.tap(self.element("next"))
+        self.assert_sim_reaches_track(2)
 
     # The overlay.
 
