@@ -110,6 +110,7 @@ def start_browser(work):
     options.binary_location = CHROMIUM
     for flag in CHROMIUM_FLAGS + [f"--user-data-dir={os.path.join(work, 'chromium-profile')}"]:
         options.add_argument(flag)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     service = Service(CHROMEDRIVER, log_path=os.path.join(work, "chromedriver.log"))
     return webdriver.Chrome(service=service, options=options)
 
@@ -215,6 +216,19 @@ class BrowserTest(unittest.TestCase):
         return self.browser.execute_script(
             "return getComputedStyle(document.getElementById(arguments[0]))[arguments[1]]",
             element_id, prop)
+
+    def test_the_pages_load_without_errors_under_their_content_policy(self):
+        """Chromium reports what the policy blocks (an inline style or script, something from
+        another host) and what fails to load as errors in the console."""
+        for path, element_id, text in (("/", "title", title_of(1)),
+                                       ("/overlay", "now-playing", overlay_text(1))):
+            with self.subTest(path=path):
+                self.browser.get_log("browser")  # what earlier pages left
+                self.open(path)
+                self.wait_for_text(element_id, text)
+                errors = [entry["message"] for entry in self.browser.get_log("browser")
+                          if entry["level"] == "SEVERE"]
+                self.assertEqual(errors, [])
 
     # The remote.
 
