@@ -218,8 +218,8 @@ class BrowserTest(unittest.TestCase):
             element_id, prop)
 
     def test_the_pages_load_without_errors_under_their_content_policy(self):
-        """Chromium reports what the policy blocks (an inline style or script, something from
-        another host) and what fails to load as errors in the console."""
+        # Chromium reports what the policy blocks (an inline style or script, something from
+        # another host) and what fails to load as errors in the console.
         for path, element_id, text in (("/", "title", title_of(1)),
                                        ("/overlay", "now-playing", overlay_text(1))):
             with self.subTest(path=path):
