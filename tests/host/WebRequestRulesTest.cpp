@@ -139,13 +139,13 @@ TEST(WebRequestRules, RoutesLeadToTheirHandlers) {
 }
 
 TEST(WebRequestRules, OnlyAPageOpenedWithTheTokenSetsTheCookie) {
-    const Request request = Parsed(Get("/overlay?font=40&token=" + kToken));
+    const Request request = Parsed(Get("/overlay?font=40&token=" + kToken + "&hide=stopped"));
     const Verdict verdict = JudgeRequest(request, Identity(kToken), "");
     ASSERT_EQ(verdict.status, http::status::ok);
     EXPECT_TRUE(verdict.setsCookie);
     const Response answer = TokenCookieAnswer(request, kToken);
     EXPECT_EQ(answer.result(), http::status::see_other);
-    EXPECT_EQ(answer[http::field::location], "/overlay");
+    EXPECT_EQ(answer[http::field::location], "/overlay?font=40&hide=stopped");
     EXPECT_EQ(answer[http::field::set_cookie],
               "quavera_token=" + kToken + "; Path=/; HttpOnly; SameSite=Strict");
     EXPECT_FALSE(JudgeRequest(Parsed(Get("/", kBearer)), Identity(kToken), "").setsCookie);

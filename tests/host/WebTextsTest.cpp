@@ -109,6 +109,16 @@ TEST(WebAccessToken, TokensAreComparedWholeAndFoundWhereClientsPutThem) {
     EXPECT_EQ(QueryToken("/overlay?font=3&token=abc&x"), "abc");
     EXPECT_EQ(QueryToken("/overlay?notoken=abc"), "");
     EXPECT_EQ(TargetPath("/overlay?token=abc"), "/overlay");
+    const std::pair<const char*, const char*> addresses[] = {
+        {"/overlay?token=abc", "/overlay"},
+        {"/overlay?font=40&token=abc&hide=stopped", "/overlay?font=40&hide=stopped"},
+        {"/?token=abc&token=def", "/"},
+        {"/overlay?tokens=1&token=abc", "/overlay?tokens=1"},
+        {"/?&&token=abc&", "/"},
+        {"/overlay", "/overlay"},
+    };
+    for (const auto& address : addresses)
+        EXPECT_EQ(TargetWithoutToken(address.first), address.second) << address.first;
 }
 
 struct OptionsCase {

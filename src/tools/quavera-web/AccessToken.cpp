@@ -73,3 +73,25 @@ std::string_view QueryToken(std::string_view target) {
 std::string_view TargetPath(std::string_view target) {
     return target.substr(0, target.find('?'));
 }
+
+std::string TargetWithoutToken(std::string_view target) {
+    const size_t query = target.find('?');
+    std::string kept(TargetPath(target));
+    if (query == std::string_view::npos)
+        return kept;
+    std::string_view rest = target.substr(query + 1);
+    char separator = '?';
+    while (!rest.empty()) {
+        const size_t end = rest.find('&');
+        const std::string_view pair = rest.substr(0, end);
+        if (!pair.empty() && pair.substr(0, pair.find('=')) != "token") {
+            kept += separator;
+            kept += pair;
+            separator = '&';
+        }
+        if (end == std::string_view::npos)
+            break;
+        rest.remove_prefix(end + 1);
+    }
+    return kept;
+}

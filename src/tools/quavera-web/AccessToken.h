@@ -29,3 +29,7 @@ std::string_view QueryToken(std::string_view target);
 
 // The target's path, without its query.
 std::string_view TargetPath(std::string_view target);
+
+// The target without its `token` parameter, the rest of its query kept (a page's own
+// parameters), so that the address a browser is sent on to carries no secret.
+std::string TargetWithoutToken(std::string_view target);

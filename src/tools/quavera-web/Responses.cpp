@@ -59,7 +59,7 @@ Response RefusalAnswer(unsigned version, const Verdict& verdict, bool keepAlive)
 
 Response TokenCookieAnswer(const Request& request, const std::string& token) {
     Response response = Answer(request, http::status::see_other, "text/plain; charset=utf-8", "");
-    response.set(http::field::location, std::string(TargetPath(request.target())));
+    response.set(http::field::location, TargetWithoutToken(request.target()));
     response.set(http::field::set_cookie,
                  std::string(kTokenCookie) + "=" + token + "; Path=/; HttpOnly; SameSite=Strict");
     return response;

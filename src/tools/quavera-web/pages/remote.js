@@ -1,0 +1,213 @@
+"use strict";
+
+// The phone remote: shows the status the server streams and turns each control into one command.
+
+const REPEAT_WORDS = {
+    "No Repeat" : "off",
+    "Repeat This" : "this",
+    "Repeat All" : "all"
+};
+const RANDOM_WORDS = {
+    "No Random" : "off",
+    Random : "on",
+    Program : "program"
+};
+
+const byId = (id) => document.getElementById(id);
+
+// A slider the user is holding is not moved by the stream under their finger.
+const held = new Set();
+let shownTrackListKey = null;
+
+function showMessage(text) { byId("message").textContent = text; }
+
+async function sendCommand(command, value) {
+    const body = value === undefined ? {command} : {command, value};
+    try {
+        const response = await fetch("/api/command", {
+            method : "POST",
+            headers : {"Content-Type" : "application/json"},
+            body : JSON.stringify(body),
+        });
+        const answer = await response.json().catch(() => ({}));
+        if (!response.ok) {
+            showMessage(answer.error || `The server answered ${response.status}.`);
+            return;
+        }
+        showMessage("");
+        showStatus(answer);
+    } catch (error) {
+        showMessage("The server cannot be reached.");
+    }
+}
+
+function secondsOf(milliseconds) { return Math.floor((milliseconds || 0) / 1000); }
+
+function timeText(seconds) {
+    const hours = Math.floor(seconds / 3600);
+    const minutes = Math.floor(seconds / 60) % 60;
+    const rest = String(seconds % 60).padStart(2, "0");
+    return hours > 0 ? `${hours}:${String(minutes).padStart(2, "0")}:${rest}`
+                     : `${minutes}:${rest}`;
+}
+
+function setSlider(slider, value, max) {
+    if (held.has(slider))
+        return;
+    slider.max = String(max);
+    slider.value = String(value);
+}
+
+function showProgress(status) {
+    const progress = byId("progress");
+    setSlider(progress, secondsOf(status.position_ms), secondsOf(status.length_ms));
+    byId("position").textContent = status.position;
+    byId("length").textContent = status.length;
+    progress.setAttribute("aria-valuetext", `${status.position} of ${status.length}`);
+}
+
+function showVolume(status) {
+    setSlider(byId("volume"), status.volume, 100);
+    if (!held.has(byId("volume")))
+        byId("volume-value").textContent = String(status.volume);
+    byId("mute").setAttribute("aria-pressed", String(status.mute === "on"));
+}
+
+function showModes(status) {
+    byId("repeat").value = REPEAT_WORDS[status.repeat] || "";
+    byId("random").value = RANDOM_WORDS[status.random] || "";
+}
+
+function showPlayerPresence(present) {
+    byId("no-player").hidden = present;
+    byId("controls").disabled = !present;
+    byId("progress").disabled = !present;
+}
+
+function showStatus(status) {
+    const present = status.state !== null;
+    showPlayerPresence(present);
+    if (!present) {
+        byId("state").textContent = "No player";
+        byId("title").textContent = "";
+        byId("artist").textContent = "";
+        showProgress({position_ms : 0, length_ms : 0, position : "0:00", length : "0:00"});
+        shownTrackListKey = null;
+        showTrackList([], null);
+        return;
+    }
+    byId("state").textContent = status.state;
+    byId("title").textContent = status.title || status.file.split(/[\\/]/).pop();
+    byId("artist").textContent = status.artist;
+    showProgress(status);
+    showVolume(status);
+    showModes(status);
+    refreshTrackList(status);
+    markCurrentTrack(status.track);
+}
+
+function refreshTrackList(status) {
+    const key = `${status.tracks}\n${status.file}`;
+    if (key === shownTrackListKey)
+        return;
+    shownTrackListKey = key;
+    fetch("/api/tracks")
+        .then((response) => {
+            if (!response.ok)
+                throw new Error(`GET /api/tracks answered ${response.status}`);
+            return response.json();
+        })
+        .then((answer) => {
+            if (key === shownTrackListKey)
+                showTrackList(answer.tracks, status.track);
+        })
+        .catch(() => {
+            // The next status event asks again.
+            shownTrackListKey = null;
+            showMessage("The track list cannot be read.");
+        });
+}
+
+function showTrackList(texts, current) {
+    const list = byId("tracks");
+    list.replaceChildren(...texts.map((text, index) => trackItem(text, index + 1)));
+    markCurrentTrack(current);
+}
+
+function trackItem(text, number) {
+    const button = document.createElement("button");
+    button.type = "button";
+    button.textContent = text;
+    button.dataset.track = String(number);
+    const item = document.createElement("li");
+    item.append(button);
+    return item;
+}
+
+function markCurrentTrack(current) {
+    for (const button of byId("tracks").querySelectorAll("button")) {
+        if (Number(button.dataset.track) === current)
+            button.setAttribute("aria-current", "true");
+        else
+            button.removeAttribute("aria-current");
+    }
+}
+
+function wireButtons() {
+    for (const name of ["previous", "play-pause", "stop", "next", "rewind", "ff", "launch"])
+        byId(name).addEventListener("click", () => sendCommand(name));
+    byId("mute").addEventListener("click", () => {
+        const muted = byId("mute").getAttribute("aria-pressed") === "true";
+        sendCommand("mute", muted ? "off" : "on");
+    });
+    byId("tracks").addEventListener("click", (event) => {
+        const button = event.target.closest("button[data-track]");
+        if (button)
+            sendCommand("play", Number(button.dataset.track));
+    });
+}
+
+// A slider sends once, when it is let go (or on each arrow key), not on every pixel of a drag.
+function wireSlider(slider, command, onInput) {
+    slider.addEventListener("pointerdown", () => held.add(slider));
+    slider.addEventListener("pointerup", () => held.delete(slider));
+    slider.addEventListener("pointercancel", () => held.delete(slider));
+    slider.addEventListener("input", () => {
+        held.add(slider);
+        onInput(Number(slider.value));
+    });
+    slider.addEventListener("change", () => {
+        held.delete(slider);
+        sendCommand(command, Number(slider.value));
+    });
+}
+
+function wireControls() {
+    wireButtons();
+    wireSlider(byId("progress"), "seek", (seconds) => {
+        const text = `${timeText(seconds)} of ${byId("length").textContent}`;
+        byId("progress").setAttribute("aria-valuetext", text);
+        byId("position").textContent = timeText(seconds);
+    });
+    wireSlider(byId("volume"), "volume",
+               (volume) => { byId("volume-value").textContent = String(volume); });
+    byId("repeat").addEventListener("change", (event) => sendCommand("repeat", event.target.value));
+    byId("random").addEventListener("change", (event) => sendCommand("random", event.target.value));
+}
+
+function listen() {
+    const events = new EventSource("/api/events");
+    events.addEventListener("message", (event) => showStatus(JSON.parse(event.data)));
+    events.addEventListener("open", () => showMessage(""));
+    // EventSource tries again by itself after a lost connection, but not after a refusal
+    // (such as 401 once the token cookie is gone): then only opening the page again helps.
+    events.addEventListener("error", () => {
+        byId("state").textContent = "Connecting…";
+        const refused = events.readyState === EventSource.CLOSED;
+        showMessage(refused ? "The server refused the live status; open the page's address again."
+                            : "Lost the server; trying again.");
+    });
+}
+
+wireControls();
+listen();

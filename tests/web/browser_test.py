@@ -1,0 +1,444 @@
+#!/usr/bin/python3
+"""The web pages in a real browser: headless Chromium opens the remote (at a phone's size) and the
+overlay that quavera-web serves under Wine, and drives the simulated player through them.
+
+    /usr/bin/python3 browser_test.py <build dir> <source dir>
+
+Needs an X server for Wine (scripts/with-xvfb.sh); the browser itself is headless and reaches
+nothing but the loopback address. Exits 77 (CTest's skip) only when Chromium is not installed.
+Screenshots of both pages land in <build dir>/web-screenshots/.
+"""
+
+import os
+import secrets
+import shutil
+import struct
+import sys
+import time
+import unittest
+
+SKIPPED = 77
+CHROMIUM = shutil.which("chromium")
+CHROMEDRIVER = shutil.which("chromedriver")
+
+if CHROMIUM is None:
+    print("SKIP: no chromium on this machine (apt-get install chromium chromium-driver "
+          "python3-selenium)")
+    sys.exit(SKIPPED)
+
+from selenium import webdriver
+from selenium.common.exceptions import TimeoutException
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.actions import interaction
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.pointer_input import PointerInput
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import Select, WebDriverWait
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import webrig  # noqa: E402
+from webrig import wait_until  # noqa: E402
+
+# Headless, and kept off the network: every name resolves to nothing, so only the loopback
+# address is reachable; no updates, sync or metrics.
+CHROMIUM_FLAGS = [
+    "--headless=new",
+    "--no-sandbox",  # the tests run as root in CI
+    "--disable-gpu",
+    "--disable-dev-shm-usage",
+    "--disable-background-networking",
+    "--disable-component-update",
+    "--disable-default-apps",
+    "--disable-extensions",
+    "--disable-sync",
+    "--no-first-run",
+    "--no-default-browser-check",
+    "--no-pings",
+    "--disable-features=Translate,MediaRouter,OptimizationHints,AutofillServerCommunication",
+    "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
+    "--window-size=1024,768",
+]
+
+PHONE = (390, 844)
+OVERLAY_VIEW = (640, 120)
+DARK_GREY = {"r": 48, "g": 48, "b": 48, "a": 1}
+
+# file|title|artist|seconds; the second title would lose its "<Pepper>" if a page wrote it as
+# markup, the third has no artist.
+PLAYLIST = [
+    ("C:\\Music\\01 Dawn.mp3", "Dawn Chorus", "The Early Birds", 200),
+    ("C:\\Music\\02 Salt.mp3", "Salt & <Pepper>", "The Early Birds", 180),
+    ("C:\\Music\\03 Dusk.mp3", "Dusk", "", 240),
+    ("C:\\Music\\04 Night.mp3", "Night Train", "Late Crew", 260),
+]
+
+CONTROL_NAMES = {
+    "progress": "Position",
+    "previous": "Previous",
+    "play-pause": "Play/Pause",
+    "stop": "Stop",
+    "next": "Next",
+    "rewind": "Rewind",
+    "ff": "Fast forward",
+    "volume": "Volume",
+    "mute": "Mute",
+    "repeat": "Repeat",
+    "random": "Random",
+}
+
+
+def title_of(track):
+    return PLAYLIST[track - 1][1]
+
+
+def overlay_text(track):
+    _, title, artist, _ = PLAYLIST[track - 1]
+    return f"{artist} \u2013 {title}" if artist else title
+
+
+def write_playlist(folder):
+    path = os.path.join(folder, "browser-playlist.txt")
+    with open(path, "w", encoding="ascii") as playlist:
+        for row in PLAYLIST:
+            playlist.write("|".join(str(field) for field in row) + "\n")
+    return path
+
+
+def start_browser(work):
+    options = webdriver.ChromeOptions()
+    options.binary_location = CHROMIUM
+    for flag in CHROMIUM_FLAGS + [f"--user-data-dir={os.path.join(work, 'chromium-profile')}"]:
+        options.add_argument(flag)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    service = Service(CHROMEDRIVER, log_path=os.path.join(work, "chromedriver.log"))
+    return webdriver.Chrome(service=service, options=options)
+
+
+def png_size(path):
+    with open(path, "rb") as image:
+        head = image.read(24)
+    if head[:8] != b"\x89PNG\r\n\x1a\n":
+        raise AssertionError(f"{path} is no PNG")
+    return struct.unpack(">II", head[16:24])
+
+
+class BrowserTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        if CHROMEDRIVER is None:
+            raise RuntimeError("chromium is installed but chromedriver is not")
+        cls.rig = webrig.current_rig()
+        cls.addClassCleanup(cls.rig.stop_all)
+        cls.playlist = write_playlist(cls.rig.work)
+        cls.sim = cls.rig.start_sim("--playlist", cls.playlist)
+        cls.web = cls.rig.start_web(env={"WINEPATH": cls.launchable_player()})
+        cls.browser = start_browser(cls.rig.work)
+        cls.addClassCleanup(cls.browser.quit)
+
+    @classmethod
+    def launchable_player(cls):
+        """A folder where "Start player" finds the simulator under the player's program name
+        (the shell looks the bare name up through PATH, which Wine extends by WINEPATH)."""
+        folder = os.path.join(cls.rig.work, "launch")
+        os.makedirs(folder, exist_ok=True)
+        shutil.copy(cls.rig.program("quavera-sim.exe"), os.path.join(folder, "quavera.exe"))
+        return folder
+
+    def setUp(self):
+        self.play_track(1)
+
+    # The player's side, read through the simulator itself rather than through the server.
+
+    def sim_track(self):
+        return self.rig.state("SIM_STATE_TRACK_NUMBER")
+
+    def play_track(self, track):
+        answer = self.web.command("play", track)
+        self.assertEqual(answer.status, 200, answer)
+        self.assert_sim_reaches_track(track)
+
+    def assert_sim_reaches_track(self, track):
+        reached = wait_until(lambda: self.sim_track() == track, seconds=10)
+        self.assertTrue(reached, f"the simulator is on track {self.sim_track()}, not {track}")
+
+    # The browser's side.
+
+    def emulate(self, size, phone):
+        width, height = size
+        self.browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 1, "mobile": phone})
+        self.browser.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {
+            "enabled": phone, "maxTouchPoints": 5})
+
+    def open(self, path, size=PHONE, phone=True):
+        self.emulate(size, phone)
+        self.browser.get(f"http://{self.web.authority}{path}")
+
+    def element(self, element_id):
+        return self.browser.find_element(By.ID, element_id)
+
+    def text_of(self, element_id):
+        """The element's text as the page wrote it (before styles such as upper case)."""
+        return self.element(element_id).get_property("textContent")
+
+    def wait_for_text(self, element_id, text, seconds=10):
+        """Waits until the element holds exactly text; fails with what it held instead."""
+        try:
+            WebDriverWait(self.browser, seconds, poll_frequency=0.05).until(
+                lambda _: self.text_of(element_id) == text)
+        except TimeoutException:
+            self.fail(f"#{element_id} holds {self.text_of(element_id)!r} after {seconds} s, "
+                      f"not {text!r}")
+
+    def open_live_remote(self):
+        self.open("/")
+        self.wait_for_text("title", title_of(1))
+
+    def tap(self, element):
+        self.tap_at(element, 0.5)
+
+    def tap_at(self, element, fraction):
+        """Taps the element at that fraction of its width (from the left), halfway down."""
+        finger = PointerInput(interaction.POINTER_TOUCH, "finger")
+        actions = ActionBuilder(self.browser, mouse=finger)
+        offset = int(element.size["width"] * (fraction - 0.5))  # from the element's centre
+        actions.pointer_action.move_to(element, offset, 0).pointer_down().pointer_up()
+        actions.perform()
+
+    def press(self, key):
+        self.browser.switch_to.active_element.send_keys(key)
+
+    def focused_id(self):
+        return self.browser.switch_to.active_element.get_attribute("id")
+
+    def computed(self, element_id, prop):
+        return self.browser.execute_script(
+            "return getComputedStyle(document.getElementById(arguments[0]))[arguments[1]]",
+            element_id, prop)
+
+    def test_the_pages_load_without_errors_under_their_content_policy(self):
+        # Chromium reports what the policy blocks (an inline style or script, something from
+        # another host) and what fails to load as errors in the console.
+        for path, element_id, text in (("/", "title", title_of(1)),
+                                       ("/overlay", "now-playing", overlay_text(1))):
+            with self.subTest(path=path):
+                self.browser.get_log("browser")  # what earlier pages left
+                self.open(path)
+                self.wait_for_text(element_id, text)
+                errors = [entry["message"] for entry in self.browser.get_log("browser")
+                          if entry["level"] == "SEVERE"]
+                self.assertEqual(errors, [])
+
+    # The remote.
+
+    def test_a_tap_on_next_moves_the_player_to_the_next_track(self):
+        self.open_live_remote()
+        self.tap(self.element("next"))
+        self.assert_sim_reaches_track(2)
+        self.wait_for_text("title", title_of(2))
+
+    def test_picking_a_track_from_the_list_plays_it(self):
+        self.open_live_remote()
+        # The list arrives after the status, by a request of its own.
+        entry = WebDriverWait(self.browser, 5, poll_frequency=0.05).until(
+            lambda _: self.browser.find_element(By.CSS_SELECTOR, "#tracks [data-track='4']"),
+            "the track list did not come")
+        self.tap(entry)
+        self.assert_sim_reaches_track(4)
+        self.wait_for_text("title", title_of(4))
+        # The list is read again after the track changes, so its items are looked up anew.
+        marked = lambda _: self.browser.execute_script(
+            "return [...document.querySelectorAll('#tracks [aria-current=true]')]"
+            ".map((item) => item.dataset.track)") == ["4"]
+        WebDriverWait(self.browser, 5, poll_frequency=0.05).until(
+            marked, "the track list does not mark entry 4 (alone) as the current one")
+
+    def test_each_control_changes_the_player(self):
+        self.open_live_remote()
+        length_ms = PLAYLIST[0][3] * 1000
+        near_three_quarters = lambda ms: 0.7 * length_ms <= ms <= 0.8 * length_ms
+        choose = lambda list_id, value: lambda: Select(self.element(list_id)).select_by_value(value)
+        # what the user does, the simulator's field, what it must then hold
+        cases = [
+            ("tap at 3/4 of the bar", lambda: self.tap_at(self.element("progress"), 0.75),
+             "SIM_STATE_POSITION_MS", near_three_quarters),
+            ("Home on the volume", lambda: self.element("volume").send_keys(Keys.HOME),
+             "SIM_STATE_VOLUME", lambda volume: volume == 0),
+            ("End on the volume", lambda: self.element("volume").send_keys(Keys.END),
+             "SIM_STATE_VOLUME", lambda volume: volume == 100),
+            ("Mute", lambda: self.tap(self.element("mute")), "SIM_STATE_MUTE",
+             lambda mute: mute == 1),
+            ("Mute again", lambda: self.tap(self.element("mute")), "SIM_STATE_MUTE",
+             lambda mute: mute == 0),
+            ("repeat all", choose("repeat", "all"), "SIM_STATE_REPEAT", lambda mode: mode == 2),
+            ("repeat off", choose("repeat", "off"), "SIM_STATE_REPEAT", lambda mode: mode == 0),
+            ("random program", choose("random", "program"), "SIM_STATE_RANDOM",
+             lambda mode: mode == 2),
+            ("random off", choose("random", "off"), "SIM_STATE_RANDOM", lambda mode: mode == 0),
+        ]
+        for name, act, field, holds in cases:
+            with self.subTest(name):
+                act()
+                reached = wait_until(lambda: holds(self.rig.state(field)), seconds=10)
+                self.assertTrue(reached, f"{field} is {self.rig.state(field)}; "
+                                f"the page says {self.text_of('message')!r}")
+
+    def test_tab_reaches_every_control_in_order_of_the_page(self):
+        self.open_live_remote()
+        reached = []
+        for _ in range(30):
+            self.browser.switch_to.active_element.send_keys(Keys.TAB)
+            reached.append(self.focused_id())
+        missing = [name for name in CONTROL_NAMES if name not in reached]
+        self.assertEqual(missing, [], f"Tab went through {reached}")
+        transport = [reached.index(name) for name in ("previous", "play-pause", "next")]
+        self.assertEqual(transport, sorted(transport), f"Tab went through {reached}")
+
+    def test_enter_and_space_on_the_focused_next_button_move_the_player(self):
+        self.open_live_remote()
+        wait_until(lambda: self.press(Keys.TAB) or self.focused_id() == "next", seconds=10)
+        self.assertEqual(self.focused_id(), "next")
+        for key, track in ((Keys.ENTER, 2), (Keys.SPACE, 3)):
+            with self.subTest(key=repr(key)):
+                self.press(key)
+                self.assert_sim_reaches_track(track)
+
+    def test_every_control_carries_its_name_for_screen_readers(self):
+        self.open_live_remote()
+        for element_id, name in CONTROL_NAMES.items():
+            with self.subTest(control=element_id):
+                self.assertEqual(self.element(element_id).accessible_name, name)
+        length = PLAYLIST[0][3]
+        value_text = self.element("progress").get_attribute("aria-valuetext")
+        self.assertRegex(value_text, rf"^\d+:\d\d of {length // 60}:{length % 60:02d}$")
+
+    def test_without_a_player_the_remote_says_so_and_starts_one(self):
+        self.open_live_remote()
+        type(self).sim.stop()
+        self.rig.wait_for_no_player()
+        self.addCleanup(self.bring_back_the_test_player)
+        self.wait_for_text("state", "No player")
+        self.assertFalse(self.element("next").is_enabled())
+        self.tap(self.element("launch"))
+        started = wait_until(lambda: self.rig.state("SIM_STATE_PLAY_STATE") is not None)
+        self.assertTrue(started, "Start player started no player")
+        WebDriverWait(self.browser, 10, poll_frequency=0.05).until(
+            lambda _: self.text_of("state") != "No player" and self.element("next").is_enabled(),
+            "the remote does not show the player that it started")
+        self.assertFalse(self.element("launch").is_displayed())
+
+    def bring_back_the_test_player(self):
+        if self.rig.state("SIM_STATE_PLAY_STATE") is not None:
+            self.web.command("close")  # the one that Start player started, unknown to the rig
+            self.rig.wait_for_no_player()
+        type(self).sim = self.rig.start_sim("--playlist", self.playlist)
+
+    def test_behind_a_token_the_pages_work_from_the_address_with_their_parameters(self):
+        token = secrets.token_hex(16)
+        with open(os.path.join(self.rig.work, "browser-token"), "w", encoding="ascii") as file:
+            file.write(token)
+        # A second server, which needs the token; it reads the file from its working folder.
+        web = self.rig.start_web("--token-file", "browser-token", token=token)
+        self.addCleanup(web.stop)
+        self.addCleanup(self.browser.delete_all_cookies)
+        self.emulate(OVERLAY_VIEW, phone=False)
+        self.browser.get(f"http://{web.authority}/overlay?token={token}&font=48")
+        self.wait_for_text("now-playing", overlay_text(1))
+        self.assertEqual(self.computed("overlay", "fontSize"), "48px")
+        self.assertNotIn(token, self.browser.current_url)
+
+        self.emulate(PHONE, phone=True)
+        self.browser.get(f"http://{web.authority}/")
+        self.wait_for_text("title", title_of(1))
+        self.tap(self.element("next"))
+        self.assert_sim_reaches_track(2)
+
+    # The overlay.
+
+    def test_the_overlay_shows_a_new_title_within_a_second(self):
+        self.open("/overlay", OVERLAY_VIEW, phone=False)
+        self.wait_for_text("now-playing", overlay_text(1))
+        for command, value, track in (("next", None, 2), ("play", 3, 3), ("previous", None, 2)):
+            with self.subTest(command=command, value=value):
+                answer = self.web.command(command, value)
+                returned = time.monotonic()
+                self.assertEqual(answer.status, 200, answer)
+                self.wait_for_text("now-playing", overlay_text(track), seconds=1)
+                shown_after = (time.monotonic() - returned) * 1000
+                print(f"\n  overlay: {command} shown {shown_after:.0f} ms after the command "
+                      "returned", file=sys.stderr)
+
+    def test_the_overlay_takes_checked_parameters(self):
+        white, default_track = "rgb(255, 255, 255)", "rgba(255, 255, 255, 0.3)"
+        # query, font size, text colour, width, bar colour, bar background
+        cases = [
+            ("", "32px", white, "600px", white, default_track),
+            ("?font=48&color=ffcc00&width=800", "48px", "rgb(255, 204, 0)", "800px", white,
+             default_track),
+            ("?font=9999&width=5&color=%23abc", "200px", "rgb(170, 187, 204)", "100px", white,
+             default_track),
+            ("?font=abc&width=-5&color=red;background:url(x)", "32px", white, "600px", white,
+             default_track),
+            ("?bar=lime&track=navy&color=1234567", "32px", white, "600px", "rgb(0, 255, 0)",
+             "rgb(0, 0, 128)"),
+        ]
+        for query, font, colour, width, bar, track in cases:
+            with self.subTest(query=query):
+                self.open(f"/overlay{query}", OVERLAY_VIEW, phone=False)
+                self.wait_for_text("now-playing", overlay_text(1))
+                shown = {name: self.computed(element_id, prop) for name, element_id, prop in (
+                    ("font", "overlay", "fontSize"), ("colour", "overlay", "color"),
+                    ("bar", "fill", "backgroundColor"), ("track", "bar", "backgroundColor"))}
+                # The width set, not the one laid out: padding in em may widen a narrow box.
+                shown["width"] = self.browser.execute_script(
+                    "return document.getElementById('overlay').style.width")
+                self.assertEqual(shown, {"font": font, "colour": colour, "width": width,
+                                         "bar": bar, "track": track})
+        for element in ("html", "body"):
+            background = self.browser.execute_script(
+                "return getComputedStyle(document.querySelector(arguments[0])).backgroundColor",
+                element)
+            self.assertEqual(background, "rgba(0, 0, 0, 0)", element)
+
+    def test_the_overlay_hides_while_stopped_only_when_asked(self):
+        for query, hides in (("?hide=stopped", True), ("", False)):
+            with self.subTest(query=query):
+                self.play_track(1)
+                self.open(f"/overlay{query}", OVERLAY_VIEW, phone=False)
+                self.wait_for_text("now-playing", overlay_text(1))
+                self.assertEqual(self.computed("overlay", "visibility"), "visible")
+                self.assertEqual(self.web.command("stop").status, 200)
+                expected = "hidden" if hides else "visible"
+                shown = wait_until(lambda: self.computed("overlay", "visibility") == expected,
+                                   seconds=5)
+                self.assertTrue(shown, f"the overlay is not {expected} while stopped")
+
+    # Pictures for the README.
+
+    def test_screenshots_of_both_pages(self):
+        folder = os.path.join(self.rig.build, "web-screenshots")
+        os.makedirs(folder, exist_ok=True)
+        self.assertEqual(self.web.command("seek", 75).status, 200)
+        self.open_live_remote()
+        self.wait_for_text("state", "Playing")
+        remote = os.path.join(folder, "web-remote.png")
+        self.assertTrue(self.browser.save_screenshot(remote))
+        self.assertEqual(png_size(remote), PHONE)
+
+        self.open("/overlay", OVERLAY_VIEW, phone=False)
+        self.wait_for_text("now-playing", overlay_text(1))
+        # The page is transparent; this colour shows only where it paints nothing.
+        self.browser.execute_cdp_cmd("Emulation.setDefaultBackgroundColorOverride",
+                                     {"color": DARK_GREY})
+        overlay = os.path.join(folder, "web-overlay.png")
+        try:
+            self.assertTrue(self.browser.save_screenshot(overlay))
+        finally:
+            self.browser.execute_cdp_cmd("Emulation.setDefaultBackgroundColorOverride", {})
+        self.assertEqual(png_size(overlay), OVERLAY_VIEW)
+        print(f"screenshots: {remote} {overlay}")
+
+
+if __name__ == "__main__":
+    webrig.run_suite()
