@@ -3,6 +3,7 @@
   - GET /api/status: requests per second and median latency of a few keep-alive clients;
   - one command through the API against quavera-ctl doing the same (a new process each time,
     as a script would run it);
+  - how long a new client waits right behind a burst of 1000 connections that stay idle;
   - the server's processor time with idle event clients against the panel's over the same time,
     read from /proc (Wine's GetProcessTimes does not report another process's time).
     web-bench.py BUILD_DIR SOURCE_DIR [CPU_SECONDS]      (default 60)
@@ -24,6 +25,8 @@ STATUS_CLIENTS = 4
 STATUS_SECONDS = 5
 COMMAND_RUNS = 20
 EVENT_CLIENTS = 50
+BURST_CONNECTIONS = 1000
+BURST_RUNS = 3
 SETTLE_SECONDS = 5
 PANEL_TITLE = "Quavera Control"
 HERTZ = os.sysconf("SC_CLK_TCK")
@@ -79,6 +82,22 @@ def command_times(rig, web):
     return median_ms(through_api), median_ms(through_ctl)
 
 
+def wait_behind_burst(web):
+    """Seconds until GET /api/status is answered when sent right behind BURST_CONNECTIONS new
+    connections that send nothing (the worst of BURST_RUNS)."""
+    worst = 0.0
+    for _ in range(BURST_RUNS):
+        idle = [web.connect(timeout=10) for _ in range(BURST_CONNECTIONS)]
+        started = time.monotonic()
+        if web.request("GET", "/api/status").status != 200:
+            raise webrig.RigError("GET /api/status failed behind the burst")
+        worst = max(worst, time.monotonic() - started)
+        for connection in idle:
+            connection.close()
+        time.sleep(1)
+    return worst
+
+
 def ticks_of(pid):
     with open(f"/proc/{pid}/stat") as stat:
         fields = stat.read().rsplit(")", 1)[1].split()
@@ -116,6 +135,7 @@ def panel_cpu(rig, seconds):
 def main():
     cpu_seconds = int(sys.argv[3]) if len(sys.argv) > 3 else 60
     rig = webrig.Rig(sys.argv[1], sys.argv[2])
+    webrig.allow_open_files(BURST_CONNECTIONS)
     try:
         rig.start_sim()
         web = rig.start_web()
@@ -127,6 +147,10 @@ def main():
         print(f"one command (volume), median of {COMMAND_RUNS}")
         print(f"  through the API:       {api:.1f} ms (no goal)")
         print(f"  through quavera-ctl:   {ctl:.1f} ms (no goal; a new process each time)")
+        burst = wait_behind_burst(web)
+        print(f"a new client right behind {BURST_CONNECTIONS} idle connections, worst of "
+              f"{BURST_RUNS}")
+        print(f"  answered after:        {burst * 1000:.0f} ms (goal <= 1000 ms)")
         server = server_cpu(web, cpu_seconds)
         web.stop()
         panel = panel_cpu(rig, cpu_seconds)

@@ -12,7 +12,6 @@ import contextlib
 import glob
 import os
 import re
-import resource
 import shutil
 import socket
 import sys
@@ -366,9 +365,7 @@ class SizeTest(ServerTestCase):
 
 class ConnectionTest(ServerTestCase):
     def test_idle_connections_do_not_keep_a_new_client_waiting(self):
-        soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
-        wanted = max(soft, min(hard, IDLE_CONNECTIONS + 1024))
-        resource.setrlimit(resource.RLIMIT_NOFILE, (wanted, hard))
+        webrig.allow_open_files(IDLE_CONNECTIONS)
         idle = []
         self.addCleanup(lambda: [connection.close() for connection in idle])
         for _ in range(IDLE_CONNECTIONS):
