@@ -152,16 +152,19 @@ void HttpSession::CarryCommand() {
         return;
     }
     PlayerReader& reader = server_.Reader();
-    CarryJob([&reader, command](PlayerSession& session) {
-        return CommandJob(session, reader, command);
-    });
+    CarryJob(
+        [&reader, command](PlayerSession& session) { return CommandJob(session, reader, command); },
+        !command.launch);
 }
 
-void HttpSession::CarryJob(PlayerReader::Job job) {
-    server_.RunJob(std::move(job), [self = shared_from_this()](const JobAnswer& answer) {
-        self->Reply(
-            JsonAnswer(self->request_, static_cast<http::status>(answer.status), answer.body));
-    });
+void HttpSession::CarryJob(PlayerReader::Job job, bool asksPlayer) {
+    server_.RunJob(
+        std::move(job),
+        [self = shared_from_this()](const JobAnswer& answer) {
+            self->Reply(
+                JsonAnswer(self->request_, static_cast<http::status>(answer.status), answer.body));
+        },
+        asksPlayer);
 }
 
 void HttpSession::Refuse(const Verdict& verdict, unsigned version, const std::string& logged,

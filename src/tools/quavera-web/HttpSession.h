@@ -35,7 +35,7 @@ private:
     void Handle();
     void Carry(const Verdict& verdict);
     void CarryCommand();
-    void CarryJob(PlayerReader::Job job);
+    void CarryJob(PlayerReader::Job job, bool asksPlayer = true);
     void Refuse(const Verdict& verdict, unsigned version, const std::string& logged,
                 bool keepAlive);
     void Reply(Response response);

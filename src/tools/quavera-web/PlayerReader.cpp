@@ -5,6 +5,17 @@
 #include "StatusJson.h"
 #include "StatusReading.h"
 
+namespace {
+
+JobAnswer Unreachable(PlayerReach reach, unsigned timeoutMs) {
+    if (reach == PlayerReach::Hung)
+        return {504,
+                ErrorJson("the player did not answer within " + std::to_string(timeoutMs) + " ms")};
+    return {503, ErrorJson("no Quavera player is running")};
+}
+
+} // namespace
+
 PlayerReader::PlayerReader(unsigned intervalMs, unsigned timeoutMs, StatusSink statusSink)
     : intervalMs_(intervalMs), timeoutMs_(timeoutMs), statusSink_(std::move(statusSink)),
       wake_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
@@ -31,10 +42,10 @@ void PlayerReader::Stop() {
         thread_.join();
 }
 
-void PlayerReader::Submit(Job job, AnswerSink answerSink) {
+void PlayerReader::Submit(Job job, AnswerSink answerSink, bool asksPlayer) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        jobs_.push_back(Pending{std::move(job), std::move(answerSink)});
+        jobs_.push_back(Pending{std::move(job), std::move(answerSink), asksPlayer});
     }
     SetEvent(wake_);
 }
@@ -46,6 +57,7 @@ std::optional<PlayerStatus> PlayerReader::Publish(PlayerSession& session) {
         if (session.Reach() != PlayerReach::Answering)
             status.reset();
     }
+    hungUntilNextRead_ = session.Reach() == PlayerReach::Hung;
     statusSink_(status);
     return status;
 }
@@ -68,6 +80,16 @@ void PlayerReader::WaitForWork(DWORD milliseconds) {
         DispatchMessageW(&message);
 }
 
+// A player that did not answer is not waited for again before the next read, as the panel
+// waits for it at most once a tick: each request would otherwise cost a whole timeout more.
+JobAnswer PlayerReader::Carry(PlayerSession& session, const Pending& pending) {
+    if (pending.asksPlayer && hungUntilNextRead_)
+        return Unreachable(PlayerReach::Hung, session.SendTimeout());
+    JobAnswer answer = pending.job(session);
+    hungUntilNextRead_ = hungUntilNextRead_ || session.Reach() == PlayerReach::Hung;
+    return answer;
+}
+
 void PlayerReader::Run(HANDLE started) {
     PlayerSession session(timeoutMs_);
     Publish(session);
@@ -76,7 +98,7 @@ void PlayerReader::Run(HANDLE started) {
     for (;;) {
         Pending pending;
         while (TakeJob(pending))
-            pending.answerSink(pending.job(session));
+            pending.answerSink(Carry(session, pending));
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (stopping_)
@@ -95,13 +117,6 @@ void PlayerReader::Run(HANDLE started) {
 }
 
 namespace {
-
-JobAnswer Unreachable(PlayerReach reach, unsigned timeoutMs) {
-    if (reach == PlayerReach::Hung)
-        return {504,
-                ErrorJson("the player did not answer within " + std::to_string(timeoutMs) + " ms")};
-    return {503, ErrorJson("no Quavera player is running")};
-}
 
 // Runs a read on a freshly found player; the answer stands only if the player answered
 // throughout.

@@ -42,7 +42,9 @@ public:
     void Start();
     void Stop();
 
-    void Submit(Job job, AnswerSink answerSink);
+    // A job that asks the player is answered 504 at once while the player was found hung
+    // since the last read; starting the player's program is not.
+    void Submit(Job job, AnswerSink answerSink, bool asksPlayer = true);
 
     // Reads the status now and hands it on; also from inside a job (after a command, so that
     // clients see its effect at once rather than at the next interval).
@@ -52,9 +54,11 @@ private:
     struct Pending {
         Job job;
         AnswerSink answerSink;
+        bool asksPlayer;
     };
     void Run(HANDLE started);
     bool TakeJob(Pending& pending);
+    JobAnswer Carry(PlayerSession& session, const Pending& pending);
     void WaitForWork(DWORD milliseconds);
 
     const unsigned intervalMs_;
@@ -64,6 +68,8 @@ private:
     std::mutex mutex_;
     std::deque<Pending> jobs_;
     bool stopping_ = false;
+    // Set when a send was given up, until the next interval's read looks the player up again.
+    bool hungUntilNextRead_ = false;
     std::thread thread_;
 };
 

@@ -52,10 +52,14 @@ void WebServer::Stop() {
     io_.stop();
 }
 
-void WebServer::RunJob(PlayerReader::Job job, std::function<void(const JobAnswer&)> answered) {
-    reader_.Submit(std::move(job), [this, answered = std::move(answered)](JobAnswer answer) {
-        asio::post(io_, [answered, answer = std::move(answer)] { answered(answer); });
-    });
+void WebServer::RunJob(PlayerReader::Job job, std::function<void(const JobAnswer&)> answered,
+                       bool asksPlayer) {
+    reader_.Submit(
+        std::move(job),
+        [this, answered = std::move(answered)](JobAnswer answer) {
+            asio::post(io_, [answered, answer = std::move(answer)] { answered(answer); });
+        },
+        asksPlayer);
 }
 
 void WebServer::AddEventClient(tcp::socket socket, const Request& request) {

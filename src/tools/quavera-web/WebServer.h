@@ -34,7 +34,8 @@ public:
     PlayerReader& Reader() { return reader_; }
 
     // Runs the job on the reader's thread; the answer comes back on the network thread.
-    void RunJob(PlayerReader::Job job, std::function<void(const JobAnswer&)> answered);
+    void RunJob(PlayerReader::Job job, std::function<void(const JobAnswer&)> answered,
+                bool asksPlayer);
     void AddEventClient(boost::asio::ip::tcp::socket socket, const Request& request);
 
     // One line on standard error per refused request.
