@@ -1,7 +1,7 @@
 #include "TrayWindow.h"
 
 #include "PlayerFacts.h"
-#include "QuaveraProtocol.h"
+#include "PlayerLaunch.h"
 #include "StartWithWindows.h"
 #include "TrayNotes.h"
 
@@ -151,9 +151,11 @@ void TrayWindow::Carry(TrayCommand command) {
     case kOpenPanel:
         StartProgram(ProgramFolder() + kPanelProgram);
         return;
-    case kRunPlayer:
-        ShellExecuteA(nullptr, "open", PLAYER_LAUNCH_NAME, nullptr, nullptr, SW_SHOWDEFAULT);
+    case kRunPlayer: {
+        std::string ignored; // the menu item simply stays; the player's absence shows on the icon
+        LaunchPlayerProgram(ignored);
         return;
+    }
     case kGlobalHotkeys:
         settings_.hotkeysOn = !settings_.hotkeysOn;
         file_.Save(settings_);

@@ -72,6 +72,15 @@ void HttpSession::CloseIfLate(std::chrono::steady_clock::time_point now) {
         Close();
 }
 
+// Asked once per connection, at its first request: it does not change.
+const std::string& HttpSession::ArrivalAddress() {
+    if (arrivalAddress_.empty()) {
+        boost::system::error_code ignored;
+        arrivalAddress_ = AddressOf(socket_.local_endpoint(ignored));
+    }
+    return arrivalAddress_;
+}
+
 std::string HttpSession::Peer() const {
     boost::system::error_code ignored;
     return AddressOf(socket_.remote_endpoint(ignored));
@@ -106,9 +115,7 @@ void HttpSession::Read(beast::error_code error) {
 
 void HttpSession::Handle() {
     request_ = parser_->release();
-    boost::system::error_code ignored;
-    const Verdict verdict =
-        JudgeRequest(request_, server_.Identity(), AddressOf(socket_.local_endpoint(ignored)));
+    const Verdict verdict = JudgeRequest(request_, server_.Identity(), ArrivalAddress());
     if (verdict.status != http::status::ok)
         Refuse(verdict, request_.version(), LoggedRequest(request_), request_.keep_alive());
     else if (verdict.setsCookie)

@@ -44,6 +44,7 @@ private:
     void Drain();
 
     std::string Peer() const;
+    const std::string& ArrivalAddress();
 
     boost::asio::ip::tcp::socket socket_;
     boost::beast::flat_buffer buffer_;
@@ -51,6 +52,7 @@ private:
     Request request_;
     std::shared_ptr<Response> response_;
     WebServer& server_;
+    std::string arrivalAddress_;
     std::array<char, 1024> drain_{};
     bool waiting_ = false;
     // When the request being read or the answer being sent is late; none while a job runs.

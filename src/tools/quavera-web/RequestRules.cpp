@@ -1,6 +1,7 @@
 #include "RequestRules.h"
 
 #include "AccessToken.h"
+#include "NamedActions.h"
 
 #include <algorithm>
 
@@ -16,11 +17,9 @@ constexpr ApiRoute kApiRoutes[] = {
     {"/api/command", Route::Command}, {"/api/events", Route::Events},
 };
 
+// NamedActions' lowering, for the views the HTTP library gives.
 std::string Lower(std::string_view text) {
-    std::string lowered(text);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lowered;
+    return Lowered(std::string(text));
 }
 
 Verdict Refused(http::status status, std::string reason) {

@@ -1,6 +1,7 @@
 // quavera-web: the player from a browser — a JSON API, a live event stream, a remote for a
 // phone and an overlay for streaming software, served by one console program.
 #include "AnsiText.h"
+#include "NamedActions.h"
 #include "PlayerLink.h"
 #include "TokenStore.h"
 #include "WebOptions.h"
@@ -23,16 +24,10 @@ constexpr int kExitDone = 0;
 constexpr int kExitCannotListen = 1;
 constexpr int kExitUsage = 2;
 
-std::string Lower(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 std::string ComputerName(COMPUTER_NAME_FORMAT format) {
     wchar_t name[256];
     DWORD size = 256;
-    return GetComputerNameExW(format, name, &size) ? Lower(WideToUtf8(name)) : "";
+    return GetComputerNameExW(format, name, &size) ? Lowered(WideToUtf8(name)) : "";
 }
 
 // The names a Host header may give for this server.
@@ -40,7 +35,7 @@ ServerIdentity IdentityOf(const WebOptions& options, const std::string& token) {
     ServerIdentity identity;
     identity.port = options.port;
     identity.token = token;
-    identity.hostNames = {Lower(options.address), "localhost"};
+    identity.hostNames = {Lowered(options.address), "localhost"};
     for (const COMPUTER_NAME_FORMAT format :
          {ComputerNameDnsHostname, ComputerNameDnsFullyQualified, ComputerNameNetBIOS}) {
         const std::string name = ComputerName(format);
