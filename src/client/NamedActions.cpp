@@ -1,6 +1,7 @@
 #include "NamedActions.h"
 
 #include "QuaveraProtocol.h"
+#include "TextHelpers.h"
 
 #include <cctype>
 
@@ -158,19 +159,4 @@ bool MakeNamedAction(const std::string& name, const std::string* value, PlayerAc
     if (const NumberCommand* number = FindRow(kNumberCommands, name))
         return MakeNumber(*number, *value, action, error);
     return MakeChoice(*FindRow(kChoiceCommands, name), *value, action, error);
-}
-
-bool ReadInteger(const std::string& text, long& value) {
-    const size_t digits = text.size() - (text.rfind('-', 0) == 0 ? 1 : 0);
-    if (digits == 0 || digits > 9 ||
-        text.find_first_not_of("0123456789", text.size() - digits) != std::string::npos)
-        return false;
-    value = std::stol(text);
-    return true;
-}
-
-std::string Lowered(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }

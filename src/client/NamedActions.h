@@ -30,9 +30,3 @@ bool FindNamedAction(const std::string& name, ValueUse& use);
 // is sent for it.
 bool MakeNamedAction(const std::string& name, const std::string* value, PlayerAction& action,
                      std::string& error);
-
-// Decimal digits with an optional minus sign; false for anything else or more than 9 digits.
-bool ReadInteger(const std::string& text, long& value);
-
-// The text in lower case (ASCII letters only).
-std::string Lowered(std::string text);

@@ -1,6 +1,7 @@
 #include "CtlCommandLine.h"
 
 #include "QuaveraProtocol.h"
+#include "TextHelpers.h"
 
 #include <cctype>
 

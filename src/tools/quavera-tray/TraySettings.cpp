@@ -1,6 +1,7 @@
 #include "TraySettings.h"
 
 #include "NamedActions.h"
+#include "TextHelpers.h"
 
 namespace {
 
@@ -14,14 +15,6 @@ const char kSection[] = "hotkeys";
 const char kOnOffName[] = "enabled";
 
 constexpr unsigned kCtrlAlt = HotkeyModifier::kCtrl | HotkeyModifier::kAlt;
-
-std::string Trimmed(const std::string& text) {
-    const char* blanks = " \t\r";
-    const size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos)
-        return "";
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
 
 bool ReadOnOff(const std::string& text, bool& on) {
     const std::string word = Lowered(text);
@@ -52,7 +45,7 @@ public:
             size_t end = rest.find('\n', start);
             if (end == std::string::npos)
                 end = rest.size();
-            ReadLine(number, Trimmed(rest.substr(start, end - start)));
+            ReadLine(number, std::string(Trimmed(rest.substr(start, end - start))));
             start = end + 1;
         }
         SettleSharedKeys();
@@ -78,7 +71,8 @@ private:
         const size_t equals = line.find('=');
         if (equals == std::string::npos)
             return Complain(number, "not name=value");
-        ReadSetting(number, Trimmed(line.substr(0, equals)), Trimmed(line.substr(equals + 1)));
+        ReadSetting(number, std::string(Trimmed(line.substr(0, equals))),
+                    std::string(Trimmed(line.substr(equals + 1))));
     }
 
     void ReadSetting(int number, const std::string& name, const std::string& value) {

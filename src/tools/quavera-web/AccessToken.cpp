@@ -1,14 +1,8 @@
 #include "AccessToken.h"
 
-namespace {
+#include "TextHelpers.h"
 
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
+namespace {
 
 // The value of `name` among `separator`-separated name=value pairs, or empty.
 std::string_view PairValue(std::string_view pairs, char separator, std::string_view name) {

@@ -1,6 +1,7 @@
 #include "ApiJson.h"
 
 #include "StatusFields.h"
+#include "TextHelpers.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #include "RequestRules.h"
 
 #include "AccessToken.h"
-#include "NamedActions.h"
+#include "TextHelpers.h"
 
 #include <algorithm>
 
@@ -17,7 +17,7 @@ constexpr ApiRoute kApiRoutes[] = {
     {"/api/command", Route::Command}, {"/api/events", Route::Events},
 };
 
-// NamedActions' lowering, for the views the HTTP library gives.
+// The shared lowering, for the views the HTTP library gives.
 std::string Lower(std::string_view text) {
     return Lowered(std::string(text));
 }

@@ -1,7 +1,7 @@
 // quavera-web: the player from a browser — a JSON API, a live event stream, a remote for a
 // phone and an overlay for streaming software, served by one console program.
 #include "AnsiText.h"
-#include "NamedActions.h"
+#include "TextHelpers.h"
 #include "PlayerLink.h"
 #include "TokenStore.h"
 #include "WebOptions.h"

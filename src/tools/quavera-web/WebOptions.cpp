@@ -1,6 +1,6 @@
 #include "WebOptions.h"
 
-#include "NamedActions.h"
+#include "TextHelpers.h"
 
 #include <boost/asio/ip/address.hpp>
 
