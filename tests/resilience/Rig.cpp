@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "AnsiText.h"
+#include "Clock.h"
 #include "PlayerFacts.h"
+#include "ProcessReport.h"
 #include "QuaveraProtocol.h"
 #include "SimTestMessages.h"
 #include "Waiting.h"
@@ -14,6 +16,8 @@ const char* const kPanelTitle = "Quavera Control";
 namespace {
 
 constexpr DWORD kStartTimeoutMs = 30000;
+// How long a simulator that missed its start is watched further, for the report only.
+constexpr DWORD kLateWatchMs = 60000;
 const char* const kDialogClass = "#32770";
 
 // What the panel shows for a play state; "?" for an answer it has no name for.
@@ -48,10 +52,27 @@ bool Rig::StartPanel() {
 }
 
 bool Rig::StartSim() {
-    const bool started = player.Start(Widened(m_simArguments), kStartTimeoutMs);
-    if (!started)
-        fprintf(stderr, "quavera-sim.exe does not start or shows no window\n");
-    return started;
+    if (player.Start(Widened(m_simArguments), kStartTimeoutMs))
+        return true;
+    fprintf(stderr, "quavera-sim.exe does not start or shows no window\n");
+    if (player.Process().Handle() != nullptr)
+        ReportLateSim();
+    return false;
+}
+
+// Says what the simulator that did not come up is doing, then watches it a while longer to
+// tell a slow start from one that never ends.
+void Rig::ReportLateSim() {
+    ChildProcess& process = player.Process();
+    fprintf(stderr, "%s  windows of the player's class:\n%s",
+            DescribeProcess(process.Handle(), process.Id()).c_str(),
+            DescribeWindowsOfClass(PLAYER_WINDOW_CLASS).c_str());
+    const double start = NowMs();
+    const HWND late =
+        WaitForProcessWindow(PLAYER_WINDOW_CLASS, PLAYER_WINDOW_TITLE, process.Id(), kLateWatchMs);
+    fprintf(stderr, "%s after another %.0f ms; then:\n%s",
+            late ? "its window appeared" : "still no window", NowMs() - start,
+            DescribeProcess(process.Handle(), process.Id()).c_str());
 }
 
 bool Rig::PanelAlive() const {

@@ -31,6 +31,8 @@ public:
     PanelView view;
 
 private:
+    void ReportLateSim();
+
     std::string m_simArguments;
     std::string m_lastDifferences;
 };
