@@ -94,7 +94,7 @@ bool FollowPanel(Rig& rig, const UserAction& action, MonkeyFigures& figures, lon
 }
 
 void Print(const MonkeyFigures& figures, double runMs, const MessageMonkey& messages,
-           const PlayerChaos& chaos, const PanelProbe::Figures& probed) {
+           const PlayerChaos& chaos, const Rig& rig, const PanelProbe::Figures& probed) {
     const MessageMonkey::Figures sent = messages.Read();
     printf("user events %ld in %.0f s; panel closes %ld, crashes %ld, refocused %ld\n",
            figures.events, runMs / 1000, figures.closes, figures.crashes, figures.refocused);
@@ -103,9 +103,9 @@ void Print(const MonkeyFigures& figures, double runMs, const MessageMonkey& mess
            sent.sent + sent.posted + sent.notified, sent.sent, sent.posted, sent.notified,
            sent.refreshTimer, sent.records);
     printf("player: killed and restarted %ld, hangs of up to %lu ms %ld (about %ld messages "
-           "meanwhile), closed from the panel %ld\n",
+           "meanwhile), closed from the panel %ld (and %ld more as they started)\n",
            chaos.Restarts(), PlayerChaos::kLongestHangMs, chaos.Hangs(),
-           figures.messagesDuringHangs, chaos.ClosedByPanel());
+           figures.messagesDuringHangs, chaos.ClosedByPanel(), rig.SimsClosedAsTheyStarted());
     printf("probes %ld: worst answer %.0f ms, later than %.0f ms %ld, unanswered %ld; messages "
            "outside the protocol that reached the player %ld\n",
            probed.probes, probed.worstMs, PanelProbe::kLateMs, probed.late, probed.unanswered,
@@ -196,7 +196,7 @@ int RunMonkey(const CampaignOptions& options) {
         ++figures.events;
         ok = FollowPanel(rig, action, figures, i) && chaos.Step();
         if ((i + 1) % kProgressEvery == 0)
-            Print(figures, NowMs() - start, messages, chaos, probe.Read());
+            Print(figures, NowMs() - start, messages, chaos, rig, probe.Read());
     }
     // A close caused by the last actions takes effect; the panel is then started again.
     Sleep(kSettleMs);
@@ -216,7 +216,7 @@ int RunMonkey(const CampaignOptions& options) {
     figures.unknownAtPlayer = chaos.UnknownMessages();
     probe.Watch(nullptr);
     const PanelProbe::Figures probed = probe.Read();
-    Print(figures, runMs, messages, chaos, probed);
+    Print(figures, runMs, messages, chaos, rig, probed);
     PrintLateProbes(probed, start);
     printf("the slowest messages (sent at, from the start of the run):\n%s",
            messages.Slowest(kSlowestShown, start).c_str());

@@ -18,6 +18,8 @@ namespace {
 constexpr DWORD kStartTimeoutMs = 30000;
 // How long a simulator that missed its start is watched further, for the report only.
 constexpr DWORD kLateWatchMs = 60000;
+// A simulator closed as it started is started again, this many times at most in a row.
+constexpr int kSimStartAttempts = 5;
 const char* const kDialogClass = "#32770";
 
 // What the panel shows for a play state; "?" for an answer it has no name for.
@@ -45,19 +47,34 @@ bool Rig::StartPanel() {
         fprintf(stderr, "QuaveraControl.exe does not start\n");
         return false;
     }
-    view = PanelView(WaitForProcessWindow(kDialogClass, kPanelTitle, panel.Id(), kStartTimeoutMs));
+    view =
+        PanelView(WaitForProcessWindow(kDialogClass, kPanelTitle, panel.Handle(), kStartTimeoutMs));
     if (!view.Dialog())
         fprintf(stderr, "the panel's window does not appear\n");
     return view.Dialog() != nullptr;
 }
 
 bool Rig::StartSim() {
-    if (player.Start(Widened(m_simArguments), kStartTimeoutMs))
-        return true;
+    for (int attempt = 0; attempt < kSimStartAttempts; ++attempt) {
+        if (player.Start(Widened(m_simArguments), kStartTimeoutMs))
+            return true;
+        if (!SimEndedCleanly())
+            break;
+        ++m_simsClosedAsTheyStarted;
+    }
     fprintf(stderr, "quavera-sim.exe does not start or shows no window\n");
     if (player.Process().Handle() != nullptr)
         ReportLateSim();
     return false;
+}
+
+// A simulator ends with exit code 0 only from its message loop, after its windows were made:
+// the panel's "Close Quavera" (or a click queued for the last player) reached it before this
+// rig saw its window.
+bool Rig::SimEndedCleanly() {
+    DWORD exitCode = STILL_ACTIVE;
+    return player.Process().Handle() != nullptr &&
+           GetExitCodeProcess(player.Process().Handle(), &exitCode) && exitCode == 0;
 }
 
 // Says what the simulator that did not come up is doing, then watches it a while longer to
@@ -68,8 +85,8 @@ void Rig::ReportLateSim() {
             DescribeProcess(process.Handle(), process.Id()).c_str(),
             DescribeWindowsOfClass(PLAYER_WINDOW_CLASS).c_str());
     const double start = NowMs();
-    const HWND late =
-        WaitForProcessWindow(PLAYER_WINDOW_CLASS, PLAYER_WINDOW_TITLE, process.Id(), kLateWatchMs);
+    const HWND late = WaitForProcessWindow(PLAYER_WINDOW_CLASS, PLAYER_WINDOW_TITLE,
+                                           process.Handle(), kLateWatchMs);
     fprintf(stderr, "%s after another %.0f ms; then:\n%s",
             late ? "its window appeared" : "still no window", NowMs() - start,
             DescribeProcess(process.Handle(), process.Id()).c_str());

@@ -12,7 +12,10 @@ public:
     // Starts the player first, so the panel finds one of the current version and opens no
     // warning box, then the panel. False (with a reason on stderr) when either does not come up.
     bool Start(const std::string& simArguments = "--hidden");
+    // Starts the simulator, again when it was closed cleanly before its window was seen.
     bool StartSim();
+    // Simulators that the panel closed before this rig saw their window; each was started again.
+    long SimsClosedAsTheyStarted() const { return m_simsClosedAsTheyStarted; }
     // Starts a panel, also a new one after the last was closed.
     bool StartPanel();
     void KillSim() { player.Kill(); }
@@ -31,10 +34,12 @@ public:
     PanelView view;
 
 private:
+    bool SimEndedCleanly();
     void ReportLateSim();
 
     std::string m_simArguments;
     std::string m_lastDifferences;
+    long m_simsClosedAsTheyStarted = 0;
 };
 
 extern const char* const kPanelTitle;

@@ -7,8 +7,8 @@ bool SimDriver::Start(const std::wstring& arguments, DWORD timeoutMs) {
     window_ = nullptr;
     if (!process_.Start(L"quavera-sim.exe", arguments))
         return false;
-    window_ =
-        WaitForProcessWindow(PLAYER_WINDOW_CLASS, PLAYER_WINDOW_TITLE, process_.Id(), timeoutMs);
+    window_ = WaitForProcessWindow(PLAYER_WINDOW_CLASS, PLAYER_WINDOW_TITLE, process_.Handle(),
+                                   timeoutMs);
     return window_ != nullptr;
 }
 

@@ -48,9 +48,15 @@ HWND FindProcessWindow(const char* windowClass, const char* title, DWORD pid) {
     return nullptr;
 }
 
-HWND WaitForProcessWindow(const char* windowClass, const char* title, DWORD pid, DWORD timeoutMs) {
+HWND WaitForProcessWindow(const char* windowClass, const char* title, HANDLE process,
+                          DWORD timeoutMs) {
+    const DWORD pid = GetProcessId(process);
     HWND found = nullptr;
-    WaitUntil([&] { return (found = FindProcessWindow(windowClass, title, pid)) != nullptr; },
-              timeoutMs);
+    WaitUntil(
+        [&] {
+            found = FindProcessWindow(windowClass, title, pid);
+            return found != nullptr || WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+        },
+        timeoutMs);
     return found;
 }

@@ -16,8 +16,9 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kWaitMs
 // Handles this thread's pending messages for about the given time.
 void PumpMessagesFor(DWORD milliseconds);
 
-// The top-level window of that class and title that belongs to process `pid`, or null; the
-// waiting form gives it time to appear.
+// The top-level window of that class and title that belongs to process `pid`, or null.
 HWND FindProcessWindow(const char* windowClass, const char* title, DWORD pid);
-HWND WaitForProcessWindow(const char* windowClass, const char* title, DWORD pid,
+// The same, given time to appear; null at once when the process ends first, since a window
+// can no longer come then (a program closed right after it started ends that way).
+HWND WaitForProcessWindow(const char* windowClass, const char* title, HANDLE process,
                           DWORD timeoutMs = kWaitMs);
