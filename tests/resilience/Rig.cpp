@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "AnsiText.h"
+#include "AnsiWidening.h"
 #include "PlayerFacts.h"
 #include "QuaveraProtocol.h"
 #include "SimTestMessages.h"
