@@ -21,7 +21,7 @@ const char kQueryCommands[] =
   launch                  start the player's program (quavera.exe) through the shell
 )";
 
-constexpr size_t kHelpColumn = 24;
+constexpr size_t kHelpColumn = 26;
 
 // What follows the action's name: its value as the user writes it.
 std::string ValueSynopsis(const ActionRow& row) {
