@@ -13,6 +13,13 @@ void ChangeMute(PlayerSession& session, MuteChange change) {
     session.Command(PC_MUTE, 0);
 }
 
+void StepVolume(PlayerSession& session, int step) {
+    const long volume = session.Ask(PQ_VOLUME) + step;
+    session.Command(PC_SET_VOLUME, volume < 0                ? 0
+                                   : volume > kVolumeMaximum ? (int)kVolumeMaximum
+                                                             : (int)volume);
+}
+
 } // namespace
 
 void SendAction(PlayerSession& session, const PlayerAction& action) {
@@ -25,6 +32,9 @@ void SendAction(PlayerSession& session, const PlayerAction& action) {
         break;
     case ActionKind::Mute:
         ChangeMute(session, action.mute);
+        break;
+    case ActionKind::VolumeStep:
+        StepVolume(session, action.argument);
         break;
     }
 }

@@ -5,5 +5,5 @@
 #include "PlayerSession.h"
 
 // The player only toggles mute; on and off read the state first and toggle only when it
-// differs.
+// differs. A volume step reads the volume first too.
 void SendAction(PlayerSession& session, const PlayerAction& action);

@@ -1,22 +1,18 @@
 // The player's actions by the names the tools give them ("next", "volume 40", "repeat all",
-// "mute on", "mode disc", "drive D"), with the values each takes and its ranges: one table for
-// every client that takes actions from its user by name. Portable: tested on the host too.
+// "mute on", "mode disc", "drive D"), made from the one table of actions (ActionTable.h) with
+// the value each takes and its range. Portable: tested on the host too.
 #pragma once
 
-#include <string>
+#include "ActionTable.h"
 
-enum class ActionKind {
-    Command, // one player command
-    SetMode, // the file-or-disc switch
-    Mute,    // mute on, off or over
-};
+#include <string>
 
 enum class MuteChange { Toggle, On, Off };
 
 struct PlayerAction {
     ActionKind kind = ActionKind::Command;
     int code = 0;     // the PC_ code of a Command
-    int argument = 0; // its argument; the PM_ value of a SetMode
+    int argument = 0; // its argument; the PM_ value of a SetMode; the step of a VolumeStep
     MuteChange mute = MuteChange::Toggle;
 };
 

@@ -1,5 +1,6 @@
 #include "StatusFields.h"
 
+#include "ActionTable.h"
 #include "PlayerFacts.h"
 
 #include <cstdio>
@@ -9,11 +10,11 @@ namespace {
 using namespace PlayerFacts;
 
 FieldValue Text(std::string text) {
-    return FieldValue{false, std::move(text)};
+    return FieldValue{false, 0, text, text};
 }
 
 FieldValue Number(long long number) {
-    return FieldValue{true, std::to_string(number)};
+    return FieldValue{true, number, std::to_string(number), ""};
 }
 
 // A name from the shared table, or empty where the player answered something else.
@@ -26,6 +27,17 @@ std::string DriveText(int code) {
     if (!((code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z')))
         return "";
     return std::string(1, static_cast<char>(code)) + ":";
+}
+
+// The panel's list text for the text formats; for JSON the word its command takes, which
+// answers the player's 0-based mode plus 1.
+FieldValue ModeText(const char* const (&names)[kModeCount], const char* action, long index) {
+    FieldValue value = Text(NameOrEmpty(ModeName(names, index)));
+    if (index >= 0 && index < kModeCount)
+        value.jsonText = NameOrEmpty(ActionWordFor(action, static_cast<int>(index) + 1));
+    else
+        value.jsonText.clear();
+    return value;
 }
 
 // clang-format off
@@ -42,8 +54,8 @@ const std::vector<StatusField> kFields = {
     {"length_ms",   [](const PlayerStatus& s) { return Number(s.lengthMs); }},
     {"volume",      [](const PlayerStatus& s) { return Number(s.volume); }},
     {"mute",        [](const PlayerStatus& s) { return Text(s.muted ? "on" : "off"); }},
-    {"repeat",      [](const PlayerStatus& s) { return Text(NameOrEmpty(ModeName(kRepeatModeNames, s.repeat))); }},
-    {"random",      [](const PlayerStatus& s) { return Text(NameOrEmpty(ModeName(kRandomModeNames, s.random))); }},
+    {"repeat",      [](const PlayerStatus& s) { return ModeText(kRepeatModeNames, "repeat", s.repeat); }},
+    {"random",      [](const PlayerStatus& s) { return ModeText(kRandomModeNames, "random", s.random); }},
     {"media",       [](const PlayerStatus& s) { return Text(NameOrEmpty(MediaName(s.media))); }},
     {"drive",       [](const PlayerStatus& s) { return Text(DriveText(s.drive)); }},
     {"version",     [](const PlayerStatus& s) { return Text(VersionText(s)); }},

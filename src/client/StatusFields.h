@@ -1,5 +1,6 @@
 // The named fields of a player's status, as the tools print them (`quavera-ctl status`, the web
-// front).
+// front). The text formats show the panel's texts; JSON gives the words the commands take, so a
+// value read can be sent back as it is.
 #pragma once
 
 #include "PlayerStatus.h"
@@ -9,7 +10,10 @@
 
 struct FieldValue {
     bool isNumber = false;
-    std::string text; // the value as printed; digits for a number
+    long long number = 0;
+    std::string text;     // the value as the text formats print it; digits for a number
+    std::string jsonText; // the text in JSON: for a mode the word its command takes ("off"),
+                          // where the text formats show the panel's ("No Repeat")
 };
 
 struct StatusField {

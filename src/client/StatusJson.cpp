@@ -1,53 +1,21 @@
 #include "StatusJson.h"
 
+#include "JsonText.h"
 #include "StatusFields.h"
 
-#include <cstdio>
+namespace {
 
-std::string StatusJson(const PlayerStatus* status) {
-    std::string text = "{";
-    for (const StatusField& field : StatusFields()) {
-        if (text.size() > 1)
-            text += ",";
-        text += JsonString(field.name) + ":";
-        if (!status) {
-            text += "null";
-            continue;
-        }
-        const FieldValue value = field.read(*status);
-        text += value.isNumber ? value.text : JsonString(value.text);
-    }
-    return text + "}\n";
+using Json = nlohmann::ordered_json;
+
+Json ValueJson(const FieldValue& value) {
+    return value.isNumber ? Json(value.number) : Json(value.jsonText);
 }
 
-std::string JsonString(const std::string& text) {
-    std::string quoted = "\"";
-    for (const char c : text) {
-        switch (c) {
-        case '"':
-            quoted += "\\\"";
-            break;
-        case '\\':
-            quoted += "\\\\";
-            break;
-        case '\n':
-            quoted += "\\n";
-            break;
-        case '\r':
-            quoted += "\\r";
-            break;
-        case '\t':
-            quoted += "\\t";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
-                quoted += escaped;
-            } else {
-                quoted += c;
-            }
-        }
-    }
-    return quoted + "\"";
+} // namespace
+
+std::string StatusJson(const PlayerStatus* status) {
+    Json object = Json::object();
+    for (const StatusField& field : StatusFields())
+        object[field.name] = status ? ValueJson(field.read(*status)) : Json(nullptr);
+    return JsonText(object);
 }

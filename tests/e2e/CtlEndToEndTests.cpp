@@ -1,7 +1,6 @@
 // quavera-ctl.exe against quavera-sim.exe, each a process of its own: what each command does to
 // the player, what status prints, following and the now-playing file, and the failures.
 #include "CtlRunner.h"
-#include "FlatJson.h"
 #include "Waiting.h"
 #include "QuaveraProtocol.h"
 #include "SimDriver.h"
@@ -10,6 +9,7 @@
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <cstdio>
@@ -142,16 +142,21 @@ TEST_F(CtlTest, StatusPrintsEveryFieldInEachForm) {
 
     const CtlResult json = RunPatiently(L"status --json");
     EXPECT_EQ(json.exitCode, 0u) << json.err;
-    std::map<std::string, JsonValue> fields;
-    std::string error;
-    ASSERT_TRUE(ParseFlatJsonObject(json.out, fields, error)) << error << "\n" << json.out;
+    const nlohmann::json fields = nlohmann::json::parse(json.out, nullptr, false);
+    ASSERT_TRUE(fields.is_object()) << json.out;
     EXPECT_EQ(fields.size(), 17u);
+    // JSON names the modes in the words their commands take, the lines in the panel's texts.
+    const std::map<std::string, std::string> commandWords = {{"repeat", "off"}, {"random", "off"}};
     for (const std::string& line : LinesOf(kStartStatus)) {
         const size_t colon = line.find(": ");
-        const JsonValue& value = fields[line.substr(0, colon)];
-        EXPECT_EQ(value.text, line.substr(colon + 2)) << line;
-        const bool number = line.find_first_not_of("0123456789", colon + 2) == std::string::npos;
-        EXPECT_EQ(value.kind, number ? JsonValue::Number : JsonValue::String) << line;
+        const std::string name = line.substr(0, colon);
+        const std::string text = line.substr(colon + 2);
+        ASSERT_TRUE(fields.contains(name)) << line;
+        if (text.find_first_not_of("0123456789") == std::string::npos)
+            EXPECT_EQ(fields[name], std::stoll(text)) << line;
+        else
+            EXPECT_EQ(fields[name], commandWords.count(name) ? commandWords.at(name) : text)
+                << line;
     }
 }
 
@@ -162,11 +167,10 @@ TEST_F(CtlTest, JsonEscapesQuotesBackslashesAndControlCharacters) {
     StartSim(L"--playlist " + Quoted(playList));
 
     const CtlResult json = RunPatiently(L"status --json");
-    std::map<std::string, JsonValue> fields;
-    std::string error;
-    ASSERT_TRUE(ParseFlatJsonObject(json.out, fields, error)) << error << "\n" << json.out;
-    EXPECT_EQ(fields["title"].text, title);
-    EXPECT_EQ(fields["artist"].text, "Q\\A");
+    const nlohmann::json fields = nlohmann::json::parse(json.out, nullptr, false);
+    ASSERT_TRUE(fields.is_object()) << json.out;
+    EXPECT_EQ(fields.value("title", ""), title);
+    EXPECT_EQ(fields.value("artist", ""), "Q\\A");
     EXPECT_NE(json.out.find("\\\"hi\\\" \\\\ back\\tslash \\u0001 end"), std::string::npos)
         << json.out;
 

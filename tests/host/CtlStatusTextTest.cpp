@@ -1,6 +1,5 @@
 // quavera-ctl's status texts: the lines, the JSON object and the user's template.
 #include "StatusText.h"
-#include "StatusJson.h"
 #include "QuaveraProtocol.h"
 
 #include <gtest/gtest.h>
@@ -68,13 +67,12 @@ TEST(CtlStatusText, LinesNameEveryField) {
 
 TEST(CtlStatusText, JsonHasTheSameNamesAndNumbersAsNumbers) {
     const PlayerStatus status = Sample();
-    EXPECT_EQ(
-        RenderStatus(Styled(StatusStyle::Json), &status),
-        "{\"file\":\"C:\\\\Music\\\\Ferry.mp3\",\"title\":\"Morning Ferry\","
-        "\"artist\":\"Harbour Lights\",\"track\":3,\"tracks\":12,\"state\":\"Playing\","
-        "\"position\":\"1:05\",\"length\":\"1:02:05\",\"position_ms\":65400,"
-        "\"length_ms\":3725000,\"volume\":80,\"mute\":\"on\",\"repeat\":\"Repeat All\","
-        "\"random\":\"Random\",\"media\":\"disc\",\"drive\":\"D:\",\"version\":\"5.1.-1\"}\n");
+    EXPECT_EQ(RenderStatus(Styled(StatusStyle::Json), &status),
+              "{\"file\":\"C:\\\\Music\\\\Ferry.mp3\",\"title\":\"Morning Ferry\","
+              "\"artist\":\"Harbour Lights\",\"track\":3,\"tracks\":12,\"state\":\"Playing\","
+              "\"position\":\"1:05\",\"length\":\"1:02:05\",\"position_ms\":65400,"
+              "\"length_ms\":3725000,\"volume\":80,\"mute\":\"on\",\"repeat\":\"all\","
+              "\"random\":\"on\",\"media\":\"disc\",\"drive\":\"D:\",\"version\":\"5.1.-1\"}\n");
 }
 
 TEST(CtlStatusText, WithoutAPlayerEveryFieldIsEmpty) {
@@ -144,7 +142,9 @@ TEST(CtlStatusText, TimesShowHoursFromAnHour) {
         EXPECT_EQ(TimeText(c.first), c.second) << c.first;
 }
 
-TEST(CtlStatusText, JsonStringsEscapeQuotesBackslashesAndControls) {
+// The player's texts arrive in any code page: JSON escapes what it must, keeps UTF-8 as it is
+// and replaces a byte that is no UTF-8 rather than writing an invalid answer.
+TEST(CtlStatusText, JsonEscapesControlsAndReplacesBytesThatAreNoUtf8) {
     const std::pair<std::string, std::string> cases[] = {
         {"plain", "\"plain\""},
         {"say \"hi\"", "\"say \\\"hi\\\"\""},
@@ -152,9 +152,14 @@ TEST(CtlStatusText, JsonStringsEscapeQuotesBackslashesAndControls) {
         {"tab\there\nnew\rret", "\"tab\\there\\nnew\\rret\""},
         {std::string("\x01\x1f\x7f", 3), "\"\\u0001\\u001f\x7f\""},
         {"\xe6\x9d\xb1\xe4\xba\xac", "\"\xe6\x9d\xb1\xe4\xba\xac\""},
+        {"caf\xe9 \xff", "\"caf\xef\xbf\xbd \xef\xbf\xbd\""},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(JsonString(c.first), c.second) << c.first;
+    PlayerStatus status = Sample();
+    for (const auto& c : cases) {
+        status.title = c.first;
+        const std::string json = RenderStatus(Styled(StatusStyle::Json), &status);
+        EXPECT_NE(json.find("\"title\":" + c.second + ","), std::string::npos) << json;
+    }
 }
 
 } // namespace

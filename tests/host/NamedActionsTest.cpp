@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 namespace {
 
 struct ActionCase {
@@ -27,6 +30,9 @@ TEST(NamedActions, ValuesAreTakenOnlyWhereTheActionHasOne) {
         {"repeat", "All", true, PC_SET_REPEAT, 3, ""},
         {"drive", "e:", true, PC_SELECT_DRIVE, 'E', ""},
         {"mode", "disc", true, 0, PM_DISC, ""},
+        {"volume-up", nullptr, true, PC_SET_VOLUME, 5, ""},
+        {"volume-down", nullptr, true, PC_SET_VOLUME, -5, ""},
+        {"volume-up", "10", false, 0, 0, "volume-up takes no value"},
         {"shuffle", nullptr, false, 0, 0, "unknown command 'shuffle'"},
     };
     for (const ActionCase& c : cases) {
@@ -40,6 +46,45 @@ TEST(NamedActions, ValuesAreTakenOnlyWhereTheActionHasOne) {
             EXPECT_EQ(action.code, c.code) << c.name;
             EXPECT_EQ(action.argument, c.argument) << c.name;
         }
+    }
+}
+
+// Each kind of row is carried out its own way; a step must not become an absolute volume.
+TEST(NamedActions, EachRowSaysHowItReachesThePlayer) {
+    const std::pair<const char*, ActionKind> cases[] = {
+        {"next", ActionKind::Command},         {"mute", ActionKind::Mute},
+        {"volume-up", ActionKind::VolumeStep}, {"volume-down", ActionKind::VolumeStep},
+        {"volume", ActionKind::Command},       {"drive", ActionKind::Command},
+    };
+    for (const auto& c : cases) {
+        const ActionRow* row = FindAction(c.first);
+        ASSERT_NE(row, nullptr) << c.first;
+        EXPECT_EQ(row->kind, c.second) << c.first;
+    }
+    PlayerAction action;
+    std::string error;
+    const std::string value = "file";
+    ASSERT_TRUE(MakeNamedAction("mode", &value, action, error));
+    EXPECT_EQ(action.kind, ActionKind::SetMode);
+}
+
+// Every row can be made from its name and a value of its kind: no name is listed that the
+// clients would then refuse, and names are not given twice.
+TEST(NamedActions, EveryRowOfTheTableIsMadeByItsName) {
+    std::set<std::string> names;
+    for (const ActionRow& row : PlayerActions()) {
+        EXPECT_TRUE(names.insert(row.name).second) << row.name << " is listed twice";
+        std::string value = row.value == ValueKind::Number        ? std::to_string(row.minimum)
+                            : row.value == ValueKind::Word        ? row.words.at(0).word
+                            : row.value == ValueKind::DriveLetter ? "C"
+                                                                  : "";
+        PlayerAction action;
+        std::string error;
+        const bool needsValue = row.value != ValueKind::None && row.value != ValueKind::OnOffToggle;
+        EXPECT_TRUE(MakeNamedAction(row.name, needsValue ? &value : nullptr, action, error))
+            << row.name << ": " << error;
+        EXPECT_EQ(action.kind, row.kind) << row.name;
+        EXPECT_STRNE(row.help, "") << row.name;
     }
 }
 

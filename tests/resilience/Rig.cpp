@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "AnsiText.h"
+#include "AnsiWidening.h"
 #include "Clock.h"
 #include "PlayerFacts.h"
 #include "ProcessReport.h"

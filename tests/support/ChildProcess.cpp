@@ -1,5 +1,5 @@
 #include "ChildProcess.h"
-#include "AnsiText.h"
+#include "AnsiWidening.h"
 #include "ProgramPath.h"
 
 #include <vector>

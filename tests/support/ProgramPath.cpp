@@ -1,6 +1,6 @@
 #include "ProgramPath.h"
 
-#include "AnsiText.h"
+#include "AnsiWidening.h"
 
 #include <windows.h>
 

@@ -1,5 +1,6 @@
 #include "UsageText.h"
 
+#include "ActionTable.h"
 #include "CtlCommandLine.h"
 #include "StatusFields.h"
 
@@ -7,26 +8,57 @@ namespace {
 
 const char kSynopsis[] = "usage: quavera-ctl [--timeout MS] COMMAND [ARGUMENTS]\n";
 
-const char kCommands[] = R"(
+const char kStatusCommand[] = R"(
 commands:
   status [--format FMT | --json] [--follow] [--output FILE] [--encoding utf-8|utf-16]
                           the player's status (see below)
-  play-pause | stop | next | previous | ff | rewind
-  play N                  play entry N of the track list (1 = first)
-  seek SECONDS            go to that second of the current item
-  volume N                0..100
-  mute [on|off|toggle]    default toggle
-  repeat off|this|all
-  random off|on|program
-  mode file|disc
-  drive LETTER            A..Z, either case
-  open | eject | close | minimize-restore | tray-restore
-                          close ends the player
-  tracks                  the track list, one numbered line per entry
+)";
+
+const char kQueryCommands[] =
+    R"(  tracks                  the track list, one numbered line per entry
   drives                  the drive letters, the current one marked with *
   version                 the player's version, as major.minor.build
   launch                  start the player's program (quavera.exe) through the shell
 )";
+
+constexpr size_t kHelpColumn = 26;
+
+// What follows the action's name: its value as the user writes it.
+std::string ValueSynopsis(const ActionRow& row) {
+    switch (row.value) {
+    case ValueKind::None:
+        return "";
+    case ValueKind::Number:
+    case ValueKind::DriveLetter:
+        return std::string(" ") + row.valueName;
+    case ValueKind::OnOffToggle:
+        return " [on|off|toggle]";
+    case ValueKind::Word:
+        break;
+    }
+    std::string words;
+    for (const ActionWord& word : row.words)
+        words += (words.empty() ? " " : "|") + std::string(word.word);
+    return words;
+}
+
+std::string HelpText(const ActionRow& row) {
+    if (row.value != ValueKind::Number)
+        return row.help;
+    return std::string(row.help) + ", " + std::to_string(row.minimum) + ".." +
+           std::to_string(row.maximum);
+}
+
+// One line per action of the table, its help from the same column on.
+std::string ActionLines() {
+    std::string lines;
+    for (const ActionRow& row : PlayerActions()) {
+        std::string line = "  " + std::string(row.name) + ValueSynopsis(row);
+        line += line.size() < kHelpColumn ? std::string(kHelpColumn - line.size(), ' ') : "  ";
+        lines += line + HelpText(row) + "\n";
+    }
+    return lines;
+}
 
 const char kStatus[] = R"(
 status:
@@ -56,7 +88,8 @@ std::string FullUsage(unsigned defaultTimeoutMs) {
     return std::string(kSynopsis) +
            "\n  --timeout MS  how long each message may wait for the player (default " +
            std::to_string(defaultTimeoutMs) + ", at most " + std::to_string(kMaxTimeoutMs) + ")\n" +
-           kCommands + kStatus + "\nfields: " + StatusFieldNames() + "\n" + kExitCodes;
+           kStatusCommand + ActionLines() + kQueryCommands + kStatus +
+           "\nfields: " + StatusFieldNames() + "\n" + kExitCodes;
 }
 
 std::string ShortUsage() {

@@ -3,55 +3,24 @@
 #include "ActionSending.h"
 #include "AnsiText.h"
 #include "PlayerFacts.h"
-#include "QuaveraProtocol.h"
 #include "StatusReading.h"
 
 namespace {
 
-constexpr int kVolumeStep = 5;
-constexpr int kVolumeMaximum = 100;
 constexpr size_t kTipCharacters = 127;
 
 const wchar_t kNoPlayerTip[] = L"Quavera is not running";
 
-void ChangeVolume(PlayerSession& session, int step) {
-    const long volume = session.Ask(PQ_VOLUME) + step;
-    session.Command(PC_SET_VOLUME, volume < 0                ? 0
-                                   : volume > kVolumeMaximum ? kVolumeMaximum
-                                                             : (int)volume);
-}
-
-PlayerAction ActionFor(HotkeyAction action) {
-    PlayerAction sent;
-    switch (action) {
-    case HotkeyAction::PlayPause:
-        sent.code = PC_PLAY;
-        break;
-    case HotkeyAction::Next:
-        sent.code = PC_NEXT;
-        break;
-    case HotkeyAction::Previous:
-        sent.code = PC_PREVIOUS;
-        break;
-    case HotkeyAction::Stop:
-        sent.code = PC_STOP;
-        break;
-    default:
-        sent.kind = ActionKind::Mute;
-        break;
-    }
-    return sent;
-}
-
 } // namespace
 
-bool PlayerRemote::CarryOut(HotkeyAction action) {
+bool PlayerRemote::CarryOut(const std::string& actionName) {
+    PlayerAction action;
+    std::string refused;
+    if (!MakeNamedAction(actionName, nullptr, action, refused))
+        return false;
     if (session_.Connect() != PlayerReach::Answering)
         return false;
-    if (action == HotkeyAction::VolumeUp || action == HotkeyAction::VolumeDown)
-        ChangeVolume(session_, action == HotkeyAction::VolumeUp ? kVolumeStep : -kVolumeStep);
-    else
-        SendAction(session_, ActionFor(action));
+    SendAction(session_, action);
     return true;
 }
 

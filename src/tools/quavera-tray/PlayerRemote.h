@@ -4,7 +4,6 @@
 #pragma once
 
 #include "PlayerSession.h"
-#include "TraySettings.h"
 
 #include <string>
 
@@ -17,8 +16,10 @@ struct TrayView {
 
 class PlayerRemote {
 public:
-    // True when a player answered.
-    bool CarryOut(HotkeyAction action);
+    // Carries out the action of that name from the table, with no value (mute toggles). False
+    // when no player answered, and for a name the table does not have or one that needs a
+    // value: nothing is sent for those.
+    bool CarryOut(const std::string& actionName);
     // One read of the player's whole status.
     TrayView Read();
 

@@ -9,11 +9,11 @@ UINT Checked(bool on) {
 // "Run Quavera" only while no player runs: with one running it would start a second.
 HMENU BuildMenu(const MenuState& state) {
     HMENU menu = CreatePopupMenu();
-    AppendMenuW(menu, MF_STRING, kPlayPause, L"&Play/Pause");
-    AppendMenuW(menu, MF_STRING, kStop, L"&Stop");
-    AppendMenuW(menu, MF_STRING, kPrevious, L"Pre&vious");
-    AppendMenuW(menu, MF_STRING, kNext, L"&Next");
-    AppendMenuW(menu, MF_STRING | Checked(state.muted), kMute, L"&Mute");
+    for (int i = 0; i < kMenuActionCount; ++i) {
+        const MenuAction& item = kMenuActions[i];
+        AppendMenuW(menu, MF_STRING | Checked(item.checkedWhileMuted && state.muted),
+                    kFirstMenuAction + i, item.label);
+    }
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING, kOpenPanel, L"Open p&anel");
     if (!state.playerRunning)
@@ -28,6 +28,12 @@ HMENU BuildMenu(const MenuState& state) {
 }
 
 } // namespace
+
+const char* MenuActionOf(TrayCommand command) {
+    const UINT place = command - kFirstMenuAction;
+    return command >= kFirstMenuAction && place < kMenuActionCount ? kMenuActions[place].action
+                                                                   : nullptr;
+}
 
 // The owner comes to the front first and gets a message after, or the menu would not close
 // when the user clicks elsewhere.

@@ -2,16 +2,15 @@
 // with its letter for the keyboard.
 #pragma once
 
+#include "TrayActions.h"
+
 #include <windows.h>
 
+// The transport items are kFirstMenuAction + their place in kMenuActions.
 enum TrayCommand : UINT {
     kNoCommand = 0,
-    kPlayPause = 100,
-    kStop,
-    kPrevious,
-    kNext,
-    kMute,
-    kOpenPanel,
+    kFirstMenuAction = 100,
+    kOpenPanel = kFirstMenuAction + kMenuActionCount,
     kRunPlayer,
     kGlobalHotkeys,
     kStartWithWindows,
@@ -24,6 +23,9 @@ struct MenuState {
     bool hotkeysOn;
     bool startsWithWindows;
 };
+
+// The player action of a transport item, or null for the companion's own items.
+const char* MenuActionOf(TrayCommand command);
 
 // Shows the menu at the point and waits for a choice; kNoCommand when it was dismissed.
 TrayCommand ChooseFromTrayMenu(HWND owner, POINT at, const MenuState& state);

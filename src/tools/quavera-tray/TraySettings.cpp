@@ -1,15 +1,8 @@
 #include "TraySettings.h"
 
-#include "NamedActions.h"
 #include "TextHelpers.h"
 
 namespace {
-
-// clang-format off
-const char* const kActionNames[kHotkeyActionCount] = {
-    "play-pause", "next", "previous", "volume-up", "volume-down", "mute", "stop",
-};
-// clang-format on
 
 const char kSection[] = "hotkeys";
 const char kOnOffName[] = "enabled";
@@ -29,7 +22,7 @@ bool ReadOnOff(const std::string& text, bool& on) {
 
 int ActionIndex(const std::string& name) {
     for (int i = 0; i < kHotkeyActionCount; ++i)
-        if (Lowered(name) == kActionNames[i])
+        if (Lowered(name) == HotkeyActionName((HotkeyAction)i))
             return i;
     return -1;
 }
@@ -105,8 +98,9 @@ private:
                 const int loser = dropFirst ? first : second;
                 const int winner = dropFirst ? second : first;
                 if (givenOnLine_[loser] != 0)
-                    Complain(givenOnLine_[loser],
-                             HotkeyName(a) + " is already " + kActionNames[winner] + "'s key");
+                    Complain(givenOnLine_[loser], HotkeyName(a) + " is already " +
+                                                      HotkeyActionName((HotkeyAction)winner) +
+                                                      "'s key");
                 settings_.keys[loser] = Hotkey{};
             }
     }
@@ -118,10 +112,6 @@ private:
 };
 
 } // namespace
-
-const char* HotkeyActionName(HotkeyAction action) {
-    return kActionNames[(int)action];
-}
 
 TraySettings DefaultTraySettings() {
     TraySettings settings;
@@ -145,6 +135,7 @@ std::string WriteTraySettings(const TraySettings& settings) {
                        KeyNameList() + ".\n[" + kSection + "]\n" + kOnOffName + "=" +
                        (settings.hotkeysOn ? "yes" : "no") + "\n";
     for (int i = 0; i < kHotkeyActionCount; ++i)
-        text += std::string(kActionNames[i]) + "=" + HotkeyName(settings.keys[i]) + "\n";
+        text += std::string(HotkeyActionName((HotkeyAction)i)) + "=" +
+                HotkeyName(settings.keys[i]) + "\n";
     return text;
 }

@@ -4,17 +4,11 @@
 #pragma once
 
 #include "KeyNames.h"
+#include "TrayActions.h"
 
 #include <array>
 #include <string>
 #include <vector>
-
-// What a hotkey does, in the order of the settings file.
-enum class HotkeyAction { PlayPause, Next, Previous, VolumeUp, VolumeDown, Mute, Stop };
-constexpr int kHotkeyActionCount = 7;
-
-// The action's name in the settings file ("play-pause", "volume-up", ...).
-const char* HotkeyActionName(HotkeyAction action);
 
 struct TraySettings {
     bool hotkeysOn = true;

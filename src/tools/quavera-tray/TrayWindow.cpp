@@ -35,21 +35,6 @@ void StartProgram(const std::wstring& path) {
     }
 }
 
-HotkeyAction TransportAction(TrayCommand command) {
-    switch (command) {
-    case kStop:
-        return HotkeyAction::Stop;
-    case kPrevious:
-        return HotkeyAction::Previous;
-    case kNext:
-        return HotkeyAction::Next;
-    case kMute:
-        return HotkeyAction::Mute;
-    default:
-        return HotkeyAction::PlayPause;
-    }
-}
-
 } // namespace
 
 bool TrayWindow::Create(HINSTANCE instance) {
@@ -128,7 +113,8 @@ void TrayWindow::OnIconEvent(WPARAM wParam, LPARAM lParam) {
     switch (LOWORD(lParam)) {
     case NIN_SELECT:
     case NIN_KEYSELECT:
-        Carry(kPlayPause);
+        remote_.CarryOut(kClickAction);
+        Refresh();
         break;
     case WM_CONTEXTMENU: {
         const MenuState state{view_.running, view_.muted, settings_.hotkeysOn, StartsWithWindows()};
@@ -141,7 +127,7 @@ void TrayWindow::OnIconEvent(WPARAM wParam, LPARAM lParam) {
 void TrayWindow::OnHotkey(WPARAM id) {
     HotkeyAction action;
     if (HotkeyRegistration::ActionOf(id, action))
-        remote_.CarryOut(action);
+        remote_.CarryOut(HotkeyActionName(action));
 }
 
 void TrayWindow::Carry(TrayCommand command) {
@@ -168,8 +154,10 @@ void TrayWindow::Carry(TrayCommand command) {
         DestroyWindow(hwnd_);
         return;
     default:
-        remote_.CarryOut(TransportAction(command));
-        Refresh();
+        if (const char* action = MenuActionOf(command)) {
+            remote_.CarryOut(action);
+            Refresh();
+        }
         return;
     }
 }

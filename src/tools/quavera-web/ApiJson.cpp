@@ -1,19 +1,12 @@
 #include "ApiJson.h"
 
+#include "JsonText.h"
 #include "StatusFields.h"
 #include "TextHelpers.h"
-
-#include <nlohmann/json.hpp>
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// Texts come from the player through the code page conversion; a byte that is no UTF-8 is
-// replaced rather than ending the answer.
-std::string Dumped(const Json& json) {
-    return json.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
-}
 
 bool Refuse(const std::string& reason, std::string& error) {
     error = reason;
@@ -34,22 +27,22 @@ bool ValueText(const Json& value, std::string& text, std::string& error) {
 } // namespace
 
 std::string TracksJson(const std::vector<std::string>& tracks) {
-    return Dumped(Json{{"tracks", tracks}});
+    return JsonText(Json{{"tracks", tracks}});
 }
 
 std::string DrivesJson(const std::vector<DriveEntry>& drives) {
     Json list = Json::array();
     for (const DriveEntry& drive : drives)
         list.push_back(Json{{"drive", drive.text}, {"current", drive.current}});
-    return Dumped(Json{{"drives", list}});
+    return JsonText(Json{{"drives", list}});
 }
 
 std::string VersionJson(const PlayerStatus& status) {
-    return Dumped(Json{{"version", VersionText(status)}});
+    return JsonText(Json{{"version", VersionText(status)}});
 }
 
 std::string ErrorJson(const std::string& reason) {
-    return Dumped(Json{{"error", reason}});
+    return JsonText(Json{{"error", reason}});
 }
 
 bool ReadCommandBody(const std::string& body, CommandRequest& request, std::string& error) {

@@ -54,14 +54,14 @@ TEST(TrayPlayer, HotkeyActionsSendTheirCommands) {
         {HotkeyAction::Mute, SIM_STATE_MUTE, 1},
     };
     for (const auto& c : cases) {
-        EXPECT_TRUE(remote.CarryOut(c.action));
+        EXPECT_TRUE(remote.CarryOut(HotkeyActionName(c.action)));
         EXPECT_EQ(sim.State(c.field), c.expected) << HotkeyActionName(c.action);
     }
     ASSERT_TRUE(sim.Command(PC_SET_VOLUME, 98));
-    EXPECT_TRUE(remote.CarryOut(HotkeyAction::VolumeUp));
+    EXPECT_TRUE(remote.CarryOut(HotkeyActionName(HotkeyAction::VolumeUp)));
     EXPECT_EQ(sim.State(SIM_STATE_VOLUME), 100) << "volume up stops at 100";
     ASSERT_TRUE(sim.Command(PC_SET_VOLUME, 3));
-    EXPECT_TRUE(remote.CarryOut(HotkeyAction::VolumeDown));
+    EXPECT_TRUE(remote.CarryOut(HotkeyActionName(HotkeyAction::VolumeDown)));
     EXPECT_EQ(sim.State(SIM_STATE_VOLUME), 0) << "volume down stops at 0";
     sim.Process().Kill();
 }
@@ -75,7 +75,7 @@ TEST(TrayPlayer, VolumeStepSendsNothingWhenThePlayerDoesNotAnswer) {
     PlayerRemote remote;
     ASSERT_TRUE(sim.PostHang(1500));
     Sleep(100);
-    remote.CarryOut(HotkeyAction::VolumeUp);
+    remote.CarryOut(HotkeyActionName(HotkeyAction::VolumeUp));
     Sleep(2000);
     EXPECT_EQ(sim.State(SIM_STATE_VOLUME), 80);
     EXPECT_EQ(sim.State(SIM_STATE_COMMAND_COUNT), commands);
@@ -89,7 +89,22 @@ TEST(TrayPlayer, WithoutAPlayerNothingIsSentAndTheTipSaysSo) {
     EXPECT_FALSE(view.running);
     EXPECT_EQ(view.tip, L"Quavera is not running");
     for (int action = 0; action < kHotkeyActionCount; ++action)
-        EXPECT_FALSE(remote.CarryOut((HotkeyAction)action));
+        EXPECT_FALSE(remote.CarryOut(HotkeyActionName((HotkeyAction)action)));
+}
+
+// A name the table does not have, or an action that needs a value, is refused: nothing is sent
+// in its place (no mute, no play/pause) and the player's state stays as it was.
+TEST(TrayPlayer, ANameOutsideTheTableSendsNothing) {
+    SimDriver sim;
+    ASSERT_TRUE(sim.Start());
+    const LRESULT commands = sim.State(SIM_STATE_COMMAND_COUNT);
+    PlayerRemote remote;
+    for (const char* name : {"shuffle", "", "Mute ", "volume", "repeat"})
+        EXPECT_FALSE(remote.CarryOut(name)) << name;
+    EXPECT_EQ(sim.State(SIM_STATE_COMMAND_COUNT), commands);
+    EXPECT_EQ(sim.State(SIM_STATE_MUTE), 0);
+    EXPECT_EQ(sim.State(SIM_STATE_PLAY_STATE), PS_STOPPED);
+    sim.Process().Kill();
 }
 
 TEST(TrayPlayer, LongTitleIsCutAndThePlayStateKept) {

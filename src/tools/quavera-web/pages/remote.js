@@ -2,17 +2,6 @@
 
 // The phone remote: shows the status the server streams and turns each control into one command.
 
-const REPEAT_WORDS = {
-    "No Repeat" : "off",
-    "Repeat This" : "this",
-    "Repeat All" : "all"
-};
-const RANDOM_WORDS = {
-    "No Random" : "off",
-    Random : "on",
-    Program : "program"
-};
-
 const byId = (id) => document.getElementById(id);
 
 // A slider the user is holding is not moved by the stream under their finger.
@@ -74,8 +63,8 @@ function showVolume(status) {
 }
 
 function showModes(status) {
-    byId("repeat").value = REPEAT_WORDS[status.repeat] || "";
-    byId("random").value = RANDOM_WORDS[status.random] || "";
+    byId("repeat").value = status.repeat || "";
+    byId("random").value = status.random || "";
 }
 
 function showPlayerPresence(present) {

@@ -1,4 +1,4 @@
-#include "AnsiText.h"
+#include "AnsiWidening.h"
 
 #include <windows.h>
 
