@@ -1,5 +1,7 @@
 #include "ApiJson.h"
 
+#include "JsonBody.h"
+#include "Refuse.h"
 #include "StatusFields.h"
 #include "TextHelpers.h"
 
@@ -13,11 +15,6 @@ using Json = nlohmann::ordered_json;
 // replaced rather than ending the answer.
 std::string Dumped(const Json& json) {
     return json.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
-}
-
-bool Refuse(const std::string& reason, std::string& error) {
-    error = reason;
-    return false;
 }
 
 // A value as quavera-ctl would have it on its command line.
@@ -53,7 +50,7 @@ std::string ErrorJson(const std::string& reason) {
 }
 
 bool ReadCommandBody(const std::string& body, CommandRequest& request, std::string& error) {
-    const Json json = Json::parse(body, nullptr, false);
+    const Json json = ParsedJsonBody(body);
     if (json.is_discarded() || !json.is_object())
         return Refuse("the body must be a JSON object such as {\"command\": \"next\"}", error);
     for (const auto& member : json.items())

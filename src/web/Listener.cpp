@@ -1,0 +1,109 @@
+#include "Listener.h"
+
+#include "HttpSession.h"
+#include "WebState.h"
+
+#include <boost/asio/post.hpp>
+
+namespace asio = boost::asio;
+using asio::ip::tcp;
+
+Listener::Listener(asio::io_context& io, WebState& state)
+    : io_(io), state_(state), acceptor_(io), sweep_(io) {}
+
+bool Listener::Start(const tcp::endpoint& endpoint, std::string& error) {
+    boost::system::error_code code;
+    acceptor_.open(endpoint.protocol(), code);
+    if (!code)
+        acceptor_.bind(endpoint, code);
+    if (!code)
+        acceptor_.listen(asio::socket_base::max_listen_connections, code);
+    if (!code)
+        acceptor_.non_blocking(true, code);
+    if (code) {
+        error = code == asio::error::address_in_use ? "another program listens there already"
+                                                    : code.message();
+        return false;
+    }
+    Accept();
+    SweepLater();
+    return true;
+}
+
+void Listener::Stop() {
+    boost::system::error_code ignored;
+    acceptor_.close(ignored);
+    sweep_.cancel();
+    for (const std::weak_ptr<HttpSession>& session : sessions_)
+        if (const auto open = session.lock())
+            open->Close();
+}
+
+// After an overlapped accept, the connections that wait behind it are taken without one,
+// each after what is already queued: under Wine an overlapped accept costs a millisecond or
+// more, and a crowd of idle connections ahead of a real client must be taken (and most of them
+// closed) quickly, while the requests of those already taken are read before they could be
+// mistaken for idle.
+void Listener::Accept() {
+    acceptor_.async_accept([this](boost::system::error_code error, tcp::socket socket) {
+        if (!acceptor_.is_open())
+            return;
+        if (error) {
+            Accept();
+            return;
+        }
+        Admit(std::move(socket));
+        AcceptWaiting();
+    });
+}
+
+void Listener::AcceptWaiting() {
+    asio::post(io_, [this] {
+        if (!acceptor_.is_open())
+            return;
+        boost::system::error_code error;
+        tcp::socket socket = acceptor_.accept(error);
+        if (error) {
+            Accept();
+            return;
+        }
+        Admit(std::move(socket));
+        AcceptWaiting();
+    });
+}
+
+void Listener::Admit(tcp::socket socket) {
+    sessions_.remove_if([](const std::weak_ptr<HttpSession>& s) { return s.expired(); });
+    if (sessions_.size() >= kMaxConnections && !DropOldestWaiting())
+        return; // every connection is busy with a request: this one is closed unanswered
+    auto session = std::make_shared<HttpSession>(std::move(socket), state_);
+    sessions_.push_back(session);
+    session->Start();
+}
+
+bool Listener::DropOldestWaiting() {
+    for (auto it = sessions_.begin(); it != sessions_.end(); ++it) {
+        const auto session = it->lock();
+        if (session && session->Waiting()) {
+            session->Close();
+            sessions_.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+// One timer for every bound in time, rather than one per connection.
+void Listener::SweepLater() {
+    sweep_.expires_after(std::chrono::milliseconds(250));
+    sweep_.async_wait([this](boost::system::error_code error) {
+        if (error)
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        for (const std::weak_ptr<HttpSession>& session : sessions_)
+            if (const auto open = session.lock())
+                open->CloseIfLate(now);
+        state_.SweepEventClients(now);
+        SweepLater();
+    });
+}
