@@ -30,7 +30,6 @@ CUT_OFF_MARGIN_S = 2
 ANSWER_BOUND_S = 1.0
 MAX_EVENT_CLIENTS = 256
 MAX_CONNECTIONS = 64
-EVENT_WRITE_BOUND_S = 10
 
 
 def rig():
@@ -515,19 +514,23 @@ class ConnectionTest(ServerTestCase):
         stalled.connect((self.web.host, self.web.port))
         stalled.sendall(f"GET /api/events HTTP/1.1\r\nHost: {self.web.authority}\r\n\r\n".encode())
         server_side = lambda: server_side_of(self.web.port, stalled.getsockname()[1])
-        self.assertTrue(self.fill_until_stalled(server_side), f"never stalled: {server_side()}")
-        released = webrig.wait_until(lambda: server_side() is None, EVENT_WRITE_BOUND_S + 10)
+        self.assertTrue(self.fill_until_unsent(server_side), f"nothing unsent: {server_side()}")
+        # It is the oldest event client: a full set of newer ones drops it.
+        streams = []
+        self.addCleanup(lambda: [stream.close() for stream in streams])
+        for _ in range(MAX_EVENT_CLIENTS):
+            streams.append(self.web.events())
+        released = webrig.wait_until(lambda: server_side() is None, 10)
         self.assertTrue(released, f"the dropped connection is still held: {server_side()}")
         stalled.settimeout(5)
         with self.assertRaises(ConnectionResetError):
             while stalled.recv(65536):
                 pass
 
-    def fill_until_stalled(self, server_side, batches=40):
+    def fill_until_unsent(self, server_side, batches=10):
         """Sends batches of commands, each changing the status and so sending the event client
-        an event it does not read, until the server's side of its connection holds unsent bytes
-        that no longer grow: the server's write to it then waits."""
-        unsent = 0
+        an event it does not read, until the server's side of its connection holds bytes the
+        client has no room for."""
         for _ in range(batches):
             requests = b""
             for index in range(20):
@@ -538,11 +541,8 @@ class ConnectionTest(ServerTestCase):
                              f"Content-Length: {len(body)}\r\n\r\n").encode() + body
             self.web.raw(requests, timeout=5)
             side = server_side()
-            if side is None:
-                return False
-            if side[1] > 0 and side[1] == unsent:
+            if side is not None and side[1] > 0:
                 return True
-            unsent = side[1]
         return False
 
     @staticmethod
