@@ -417,9 +417,8 @@ class ProtocolTest(ServerTestCase):
              post(volume,
                   framing=f"Transfer-Encoding: identity\r\nContent-Length: {len(volume)}\r\n"),
              400),
-            ("the type only in the trailer", chunked_command(authority,
-                                                            trailer="Content-Type: application/json"),
-             415),
+            ("the type only in the trailer",
+             chunked_command(authority, trailer="Content-Type: application/json"), 415),
             ("the Host only in the trailer",
              chunked_command(authority, "Content-Type: application/json", host=False,
                              trailer=f"Host: {authority}"), 421),
@@ -451,8 +450,9 @@ class ProtocolTest(ServerTestCase):
             with self.subTest(case=case), self.web.connect(timeout=3) as connection:
                 commands = self.commands()
                 connection.sendall((f"POST /api/command HTTP/1.1\r\nHost: {self.web.authority}\r\n"
-                                    f"Content-Type: {content_type}\r\nContent-Length: {len(body)}\r\n"
-                                    "Expect: 100-continue\r\nConnection: close\r\n\r\n").encode())
+                                    f"Content-Type: {content_type}\r\n"
+                                    f"Content-Length: {len(body)}\r\nExpect: 100-continue\r\n"
+                                    "Connection: close\r\n\r\n").encode())
                 first = connection.recv(65536)
                 if code == 200:
                     self.assertEqual(first, b"HTTP/1.1 100 Continue\r\n\r\n")
