@@ -28,9 +28,11 @@ void Judge(const Request& request, const std::string& token) {
     Require(verdict.route != Route::Page || verdict.page != nullptr);
     if (!token.empty()) {
         // It passed, so it showed the token somewhere.
-        const bool shown = SameToken(BearerToken(request[http::field::authorization]), token) ||
-                           SameToken(CookieToken(request[http::field::cookie]), token) ||
-                           SameToken(QueryToken(request.target()), token);
+        bool shown = SameToken(BearerToken(request[http::field::authorization]), token) ||
+                     SameToken(QueryToken(request.target()), token);
+        const auto cookies = request.equal_range(http::field::cookie);
+        for (auto cookie = cookies.first; cookie != cookies.second; ++cookie)
+            shown = shown || CookiesHoldToken(cookie->value(), token);
         Require(shown);
     }
     if (verdict.route == Route::Command) {

@@ -46,6 +46,13 @@ std::string Post(const std::string& type, const std::string& body,
            "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" + headers + "\r\n" + body;
 }
 
+// A command whose body {} comes in one chunk, with the framing headers given.
+std::string Chunked(const std::string& framing) {
+    return "POST /api/command HTTP/1.1\r\nHost: 192.168.1.5:8975\r\nContent-Type: "
+           "application/json\r\n" +
+           framing + "\r\n2\r\n{}\r\n0\r\n\r\n";
+}
+
 const std::string kBearer = "Authorization: Bearer " + kToken + "\r\n";
 
 TEST(WebRequestRules, EachRequestGetsTheStatusItsFirstFailingCheckGives) {
@@ -116,6 +123,23 @@ TEST(WebRequestRules, EachRequestGetsTheStatusItsFirstFailingCheckGives) {
         {"a foreign host before the token", "GET / HTTP/1.1\r\nHost: evil.example:8975\r\n\r\n",
          true, http::status::misdirected_request},
         {"an unknown path needs the token too", Get("/nothing"), true, http::status::unauthorized},
+        {"another page's cookie of our name first",
+         Get("/api/status", "Cookie: quavera_token=" + std::string(32, 'f') +
+                                "; quavera_token=" + kToken + "\r\n"),
+         true, http::status::ok},
+        {"our cookie in a second Cookie field",
+         Get("/api/status",
+             "Cookie: quavera_token=abc\r\nCookie: quavera_token=" + kToken + "\r\n"),
+         true, http::status::ok},
+        {"only other cookies of our name",
+         Get("/api/status",
+             "Cookie: quavera_token=abc; quavera_token=" + std::string(32, 'f') + "\r\n"),
+         true, http::status::unauthorized},
+        {"two Host fields, ours first", Get("/api/status", "Host: evil.example:8975\r\n"), false,
+         http::status::bad_request},
+        {"two Host fields, both ours", Get("/api/status", "Host: 192.168.1.5:8975\r\n"), false,
+         http::status::bad_request},
+        {"a chunked body", Chunked("Transfer-Encoding: Chunked\r\n"), false, http::status::ok},
     };
     for (const RuleCase& c : cases) {
         const Verdict verdict =
@@ -123,6 +147,30 @@ TEST(WebRequestRules, EachRequestGetsTheStatusItsFirstFailingCheckGives) {
         EXPECT_EQ(verdict.status, c.status) << c.what;
         EXPECT_EQ(verdict.status == http::status::ok, verdict.reason.empty()) << c.what;
     }
+}
+
+// Where a body with such a coding ends is not known, so the connection must not go on.
+TEST(WebRequestRules, TransferCodingsOtherThanChunkedAloneAreRefusedAndEndTheConnection) {
+    const std::string head = "POST /api/command HTTP/1.1\r\nHost: 192.168.1.5:8975\r\n"
+                             "Content-Type: application/json\r\n";
+    const std::string cases[] = {
+        head + "Transfer-Encoding: gzip\r\nContent-Length: 2\r\n\r\n{}",
+        head + "Transfer-Encoding: identity\r\nContent-Length: 2\r\n\r\n{}",
+        head + "Transfer-Encoding: gzip\r\n\r\n",
+        Chunked("Transfer-Encoding: gzip, chunked\r\n"),
+        Chunked("Transfer-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n"),
+    };
+    for (const std::string& raw : cases) {
+        const Verdict verdict = JudgeRequest(Parsed(raw), Identity(""), "");
+        EXPECT_EQ(verdict.status, http::status::bad_request) << raw;
+        EXPECT_TRUE(verdict.closes) << raw;
+    }
+    const Verdict twoHosts =
+        JudgeRequest(Parsed(Get("/", "Host: 192.168.1.5:8975\r\n")), Identity(""), "");
+    EXPECT_EQ(twoHosts.status, http::status::bad_request);
+    EXPECT_FALSE(twoHosts.closes);
+    EXPECT_FALSE(
+        JudgeRequest(Parsed(Chunked("Transfer-Encoding: chunked\r\n")), Identity(""), "").closes);
 }
 
 TEST(WebRequestRules, RoutesLeadToTheirHandlers) {

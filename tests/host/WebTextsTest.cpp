@@ -1,8 +1,10 @@
-// quavera-web's texts: the command bodies it takes, the JSON it answers, the token texts and
-// its command line.
+// quavera-web's texts: the command bodies it takes, the JSON it answers, the token texts, the
+// refusal log's lines and its command line.
 #include "AccessToken.h"
 #include "ApiJson.h"
+#include "JsonBody.h"
 #include "QuaveraProtocol.h"
+#include "RefusalLine.h"
 #include "WebOptions.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +77,57 @@ TEST(WebCommandBody, MuteAndLaunchAreTheirOwnKinds) {
     EXPECT_TRUE(request.launch);
 }
 
+// What the JSON library alone would take: the part before a NUL, the last of two members of one
+// name.
+TEST(WebCommandBody, ABodyIsExactlyOneJsonValueWithoutRepeatedNames) {
+    using namespace std::string_literals;
+    const std::pair<std::string, bool> cases[] = {
+        {R"({"command":"volume","value":81})"s, true},
+        {"{\"command\":\"volume\",\"value\":81} \r\n\t"s, true},
+        {R"({"command":"volume","value":81})"s + '\0' + "anything", false},
+        {R"({"command":"volume","value":81})"s + '\0', false},
+        {R"({"command":"volume","value":81} {})"s, false},
+        {R"({"command":"volume","value":81}x)"s, false},
+        {R"({"command":"fly","command":"volume","value":81})"s, false},
+        {R"({"command":"volume","value":81,"value":20})"s, false},
+        {R"({"command":"next","value":{"a":1,"a":2}})"s, false},
+        {R"([{"a":1},{"a":2}])"s, true},
+        {R"({"a":{"b":1},"b":2})"s, true},
+        {R"({"a":1,"b":{"a":2}})"s, true},
+    };
+    for (const auto& [body, taken] : cases)
+        EXPECT_EQ(!ParsedJsonBody(body).is_discarded(), taken) << body;
+    CommandRequest request;
+    std::string error;
+    EXPECT_FALSE(
+        ReadCommandBody(R"({"command":"volume","value":81})"s + '\0' + "x", request, error));
+    EXPECT_FALSE(
+        ReadCommandBody(R"({"command":"fly","command":"volume","value":81})", request, error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(WebRefusalLog, WhatAClientSentCannotMakeALineOrAControlSequence) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain text", "plain text"},
+        {"two\nlines\r", "two\\nlines\\r"},
+        {"tab\there", "tab\\there"},
+        {"\x1b[2J\x07", "\\x1b[2J\\x07"},
+        {std::string("nul\0", 4), "nul\\x00"},
+        {"del\x7f", "del\\x7f"},
+        {"back\\slash", "back\\\\slash"},
+        {"csi \xc2\x9b" "2J", "csi \\u009b2J"},
+        {"caf\xc3\xa9 \xc2\xa0", "caf\xc3\xa9 \xc2\xa0"}, // é and a no-break space stay
+        {"cut \xc2", "cut \xc2"},
+    };
+    for (const auto& [text, escaped] : cases)
+        EXPECT_EQ(EscapedControls(text), escaped) << escaped;
+    const std::string line = RefusalLine(
+        "127.0.0.1", "POST /api/command", 400,
+        "unknown member \"x\nquavera-web: refused 200 GET / from 10.0.0.1: ok\x1b[0m\"");
+    EXPECT_EQ(line, "refused 400 POST /api/command from 127.0.0.1: unknown member "
+                    "\"x\\nquavera-web: refused 200 GET / from 10.0.0.1: ok\\x1b[0m\"");
+}
+
 TEST(WebApiJson, ListsAreObjectsAndPlayerTextsStayValidJson) {
     EXPECT_EQ(TracksJson({"A \"quoted\" title", "Caf\xc3\xa9"}),
               "{\"tracks\":[\"A \\\"quoted\\\" title\",\"Caf\xc3\xa9\"]}\n");
@@ -104,8 +157,13 @@ TEST(WebAccessToken, TokensAreComparedWholeAndFoundWhereClientsPutThem) {
     EXPECT_FALSE(SameToken("", ""));
     EXPECT_EQ(BearerToken("  Bearer  abc "), "abc");
     EXPECT_EQ(BearerToken("Basic abc"), "");
-    EXPECT_EQ(CookieToken("x=1; quavera_token=abc; y=2"), "abc");
-    EXPECT_EQ(CookieToken("my_quavera_token=abc"), "");
+    EXPECT_TRUE(CookiesHoldToken("x=1; quavera_token=" + token + "; y=2", token));
+    EXPECT_TRUE(CookiesHoldToken("quavera_token=abc; quavera_token=" + token, token));
+    EXPECT_TRUE(CookiesHoldToken("quavera_token=" + token + ";quavera_token=abc", token));
+    EXPECT_FALSE(CookiesHoldToken("quavera_token=abc; quavera_token=def", token));
+    EXPECT_FALSE(CookiesHoldToken("my_quavera_token=" + token, token));
+    EXPECT_FALSE(CookiesHoldToken("quavera_token=" + token.substr(1), token));
+    EXPECT_FALSE(CookiesHoldToken("quavera_token=", ""));
     EXPECT_EQ(QueryToken("/overlay?font=3&token=abc&x"), "abc");
     EXPECT_EQ(QueryToken("/overlay?notoken=abc"), "");
     EXPECT_EQ(TargetPath("/overlay?token=abc"), "/overlay");

@@ -10,6 +10,7 @@ with malformed contents instead.
 
 import contextlib
 import glob
+import json
 import os
 import re
 import shutil
@@ -214,6 +215,26 @@ class TokenTest(ServerTestCase):
         self.assertEqual(self.commands(), commands)
         self.assertEqual(self.track_list_reads(), lists)
 
+    def test_a_token_only_in_a_chunked_body_s_trailer_gets_401(self):
+        commands = self.commands()
+        answer = self.web.raw(chunked_command(self.web.authority, "Content-Type: application/json",
+                                              trailer=f"Authorization: Bearer {self.web.token}"),
+                              timeout=3)
+        self.assertEqual(webrig.status_line_code(answer), 401, answer[:200])
+        self.assertEqual(self.commands(), commands)
+
+    def test_our_cookie_counts_after_another_page_s_cookie_of_the_same_name(self):
+        other = "quavera_token=" + "f" * 32
+        commands = self.commands()
+        for cookie, code in ((f"{other}; quavera_token={self.web.token}", 200),
+                             (f"quavera_token={self.web.token}; {other}", 200),
+                             (f"{other}; quavera_token=", 401)):
+            with self.subTest(cookie=cookie):
+                answer = self.web.request("POST", "/api/command", NEXT, {
+                    "Cookie": cookie, "Content-Type": "application/json"}, token="")
+                self.assertEqual(answer.status, code, answer)
+        self.assertEqual(self.commands(), commands + 2)
+
     def test_a_wrong_token_in_the_address_gets_401(self):
         for path in ("/?token=" + "f" * 32, "/?token=", "/overlay?token=" + self.web.token[:-1]):
             with self.subTest(path=path):
@@ -363,6 +384,110 @@ class SizeTest(ServerTestCase):
                 self.assertEqual(self.commands(), commands)
 
 
+def chunked_command(authority, *headers, body=b'{"command":"volume","value":81}', trailer=None,
+                    host=True):
+    """A command whose body comes in one chunk, with a field in its trailer."""
+    head = ["POST /api/command HTTP/1.1"] + ([f"Host: {authority}"] if host else [])
+    head += list(headers) + ["Transfer-Encoding: chunked"]
+    return ("\r\n".join(head) + "\r\n\r\n").encode() + f"{len(body):x}\r\n".encode() + body + \
+        b"\r\n0\r\n" + (trailer.encode() + b"\r\n" if trailer else b"") + b"\r\n"
+
+
+class ProtocolTest(ServerTestCase):
+    """Requests whose framing, header fields or body could be read two ways: each must be
+    refused, must not reach the player, and the server must read nothing after it as a request
+    of its own."""
+
+    def hostile_requests(self):
+        authority = self.web.authority
+        volume = b'{"command":"volume","value":81}'
+        json_head = f"POST /api/command HTTP/1.1\r\nHost: {authority}\r\n" \
+                    "Content-Type: application/json\r\n"
+
+        def post(body, head=json_head, framing=None):
+            framing = framing or f"Content-Length: {len(body)}\r\n"
+            return (head + framing + "\r\n").encode() + body
+
+        # The case, the bytes, the status.
+        return (
+            ("a gzip coding beside a length",
+             post(volume, framing=f"Transfer-Encoding: gzip\r\nContent-Length: {len(volume)}\r\n"),
+             400),
+            ("an identity coding beside a length",
+             post(volume,
+                  framing=f"Transfer-Encoding: identity\r\nContent-Length: {len(volume)}\r\n"),
+             400),
+            ("the type only in the trailer",
+             chunked_command(authority, trailer="Content-Type: application/json"), 415),
+            ("the Host only in the trailer",
+             chunked_command(authority, "Content-Type: application/json", host=False,
+                             trailer=f"Host: {authority}"), 421),
+            ("two Host fields, ours first",
+             post(volume, head=json_head + "Host: evil.example\r\n"), 400),
+            ("a NUL after the object", post(volume + b"\0" + b'{"command":"next"}'), 400),
+            ("a NUL ending the body", post(volume + b"\0"), 400),
+            ("a command named twice", post(b'{"command":"fly","command":"volume","value":81}'),
+             400),
+            ("a value given twice", post(b'{"command":"volume","value":81,"value":20}'), 400),
+        )
+
+    def test_requests_read_two_ways_are_refused_and_nothing_after_them_is_read(self):
+        follow_up = f"GET /api/status HTTP/1.1\r\nHost: {self.web.authority}\r\n\r\n".encode()
+        for case, data, code in self.hostile_requests():
+            with self.subTest(case=case):
+                commands = self.commands()
+                answer = self.web.raw(data + follow_up, timeout=3)
+                self.assertEqual(webrig.status_line_code(answer), code, answer[:300])
+                if code == 400 and b"transfer coding" in answer:
+                    self.assertEqual(answer.count(b"HTTP/1.1 "), 1, answer)
+                self.assertEqual(self.commands(), commands)
+                self.assertEqual(self.web.request("GET", "/api/status").status, 200)
+
+    def test_100_continue_comes_only_for_a_request_that_is_taken(self):
+        body = b'{"command":"next"}'
+        for case, content_type, code in (("taken", "application/json", 200),
+                                         ("refused", "text/plain", 415)):
+            with self.subTest(case=case), self.web.connect(timeout=3) as connection:
+                commands = self.commands()
+                connection.sendall((f"POST /api/command HTTP/1.1\r\nHost: {self.web.authority}\r\n"
+                                    f"Content-Type: {content_type}\r\n"
+                                    f"Content-Length: {len(body)}\r\nExpect: 100-continue\r\n"
+                                    "Connection: close\r\n\r\n").encode())
+                first = connection.recv(65536)
+                if code == 200:
+                    self.assertEqual(first, b"HTTP/1.1 100 Continue\r\n\r\n")
+                    connection.sendall(body)
+                    first = webrig.read_until_closed(connection, 3)
+                self.assertEqual(webrig.status_line_code(first), code, first[:200])
+                self.assertNotIn(b" 100 Continue", first)
+                self.assertEqual(self.commands(), commands + (code == 200))
+
+    def test_a_refusal_is_one_log_line_whatever_the_body_holds(self):
+        forged = "x\nquavera-web: refused 200 GET /made-up from 10.0.0.1: forged\x1b[2J"
+        before = self.web.stderr()
+        answer = self.web.request("POST", "/api/command", {"command": "next", forged: 1})
+        self.assertEqual(answer.status, 400)
+        webrig.wait_until(lambda: self.web.stderr() != before, 2)
+        added = self.web.stderr()[len(before):]
+        self.assertEqual(added.count("\n"), 1, repr(added))
+        self.assertTrue(added.startswith("quavera-web: refused 400 POST /api/command"), added)
+        self.assertNotIn("\x1b", added)
+        self.assertIn("\\nquavera-web: refused 200", added)
+        self.assertIn("\\x1b[2J", added)
+
+
+def server_side_of(server_port, client_port):
+    """(state, unsent bytes) of the server's side of a loopback connection, from the kernel's
+    table (Wine's sockets are this machine's), or None when the server holds none."""
+    with open("/proc/net/tcp", encoding="ascii") as table:
+        for row in table.readlines()[1:]:
+            fields = row.split()
+            local, remote = (int(a.split(":")[1], 16) for a in fields[1:3])
+            if (local, remote) == (server_port, client_port):
+                return fields[3], int(fields[4].split(":")[0], 16)
+    return None
+
+
 class ConnectionTest(ServerTestCase):
     def test_idle_connections_do_not_keep_a_new_client_waiting(self):
         webrig.allow_open_files(IDLE_CONNECTIONS)
@@ -381,6 +506,44 @@ class ConnectionTest(ServerTestCase):
         took = time.monotonic() - started
         self.assertEqual(answer.status, 200)
         self.assertLessEqual(took, ANSWER_BOUND_S, f"answered after {took * 1000:.0f} ms")
+
+    def test_a_stalled_event_client_that_is_dropped_is_released_at_once(self):
+        stalled = socket.socket()
+        self.addCleanup(stalled.close)
+        stalled.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+        stalled.connect((self.web.host, self.web.port))
+        stalled.sendall(f"GET /api/events HTTP/1.1\r\nHost: {self.web.authority}\r\n\r\n".encode())
+        server_side = lambda: server_side_of(self.web.port, stalled.getsockname()[1])
+        self.assertTrue(self.fill_until_unsent(server_side), f"nothing unsent: {server_side()}")
+        # It is the oldest event client: a full set of newer ones drops it.
+        streams = []
+        self.addCleanup(lambda: [stream.close() for stream in streams])
+        for _ in range(MAX_EVENT_CLIENTS):
+            streams.append(self.web.events())
+        released = webrig.wait_until(lambda: server_side() is None, 10)
+        self.assertTrue(released, f"the dropped connection is still held: {server_side()}")
+        stalled.settimeout(5)
+        with self.assertRaises(ConnectionResetError):
+            while stalled.recv(65536):
+                pass
+
+    def fill_until_unsent(self, server_side, batches=10):
+        """Sends batches of commands, each changing the status and so sending the event client
+        an event it does not read, until the server's side of its connection holds bytes the
+        client has no room for."""
+        for _ in range(batches):
+            requests = b""
+            for index in range(20):
+                body = json.dumps({"command": "volume", "value": 10 + index % 2}).encode()
+                requests += (f"POST /api/command HTTP/1.1\r\nHost: {self.web.authority}\r\n"
+                             "Content-Type: application/json\r\n"
+                             f"Connection: {'close' if index == 19 else 'keep-alive'}\r\n"
+                             f"Content-Length: {len(body)}\r\n\r\n").encode() + body
+            self.web.raw(requests, timeout=5)
+            side = server_side()
+            if side is not None and side[1] > 0:
+                return True
+        return False
 
     @staticmethod
     def closed_by_server(connections, closed):

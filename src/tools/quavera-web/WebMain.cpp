@@ -77,10 +77,15 @@ int Fail(int code, const std::string& message) {
     return code;
 }
 
+void PrintRefusal(const std::string& line) {
+    std::fprintf(stderr, "quavera-web: %s\n", line.c_str());
+    std::fflush(stderr);
+}
+
 int Serve(const WebOptions& options, const std::string& token) {
     asio::io_context io(1);
     const unsigned timeoutMs = options.timeoutMs ? options.timeoutMs : PlayerLink::kSendTimeoutMs;
-    WebServer server(io, IdentityOf(options, token), options.intervalMs, timeoutMs);
+    WebServer server(io, IdentityOf(options, token), options.intervalMs, timeoutMs, PrintRefusal);
     std::string error;
     const tcp::endpoint endpoint(asio::ip::make_address(options.address), options.port);
     if (!server.Start(endpoint, error))
@@ -88,7 +93,10 @@ int Serve(const WebOptions& options, const std::string& token) {
                                            std::to_string(options.port) + ": " + error);
     PrintAddresses(io, options, token);
     asio::signal_set stop(io, SIGINT, SIGTERM);
-    stop.async_wait([&server](boost::system::error_code, int) { server.Stop(); });
+    stop.async_wait([&server, &io](boost::system::error_code, int) {
+        server.Stop();
+        io.stop();
+    });
     io.run();
     return kExitDone;
 }

@@ -1,5 +1,7 @@
 #include "EventHub.h"
 
+#include "SocketRelease.h"
+
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
 
@@ -44,9 +46,7 @@ public:
             return;
         closed_ = true;
         const auto keepAlive = shared_from_this(); // the hub lets go of it below
-        error_code ignored;
-        socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
-        socket_.close(ignored);
+        ReleaseAtOnce(socket_);
         hub_.Remove(this);
     }
 

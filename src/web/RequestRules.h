@@ -1,6 +1,7 @@
-// What a request may reach: its route, and the checks every request passes first (the Host it
-// names, the token, its Origin, the method and the body's type). Plain functions of the
-// request and the server's identity, so that they are tested and fuzzed on their own.
+// What a request may reach: its route, and the checks every request passes first (its framing,
+// the Host it names, the token, its Origin, the method and the body's type). Plain functions of
+// the request's header section and the server's identity, so that they are tested and fuzzed
+// on their own.
 #pragma once
 
 #include "HttpTypes.h"
@@ -27,6 +28,8 @@ struct Verdict {
     // A page opened with the right ?token=: set the cookie and send the browser on to the
     // address without the token.
     bool setsCookie = false;
+    // Where the request ends cannot be trusted: what follows is not read as another request.
+    bool closes = false;
 };
 
 Verdict JudgeRequest(const Request& request, const ServerIdentity& identity,

@@ -2,6 +2,7 @@
 
 #include "AccessToken.h"
 #include "AnsiText.h"
+#include "Refuse.h"
 
 #include <windows.h>
 
@@ -41,24 +42,19 @@ std::string SystemMessage(DWORD code) {
     return message;
 }
 
-bool Fail(const std::string& reason, std::string& error) {
-    error = reason;
-    return false;
-}
-
 // %APPDATA%\QuaveraControl\web-token, the folder made when it is missing.
 bool DefaultPath(std::wstring& path, std::string& error) {
     wchar_t appData[MAX_PATH];
     const DWORD length = GetEnvironmentVariableW(L"APPDATA", appData, MAX_PATH);
     if (length == 0 || length >= MAX_PATH)
-        return Fail("no application-data folder (APPDATA) to keep the token in; "
-                    "name a file with --token-file",
-                    error);
+        return Refuse("no application-data folder (APPDATA) to keep the token in; "
+                      "name a file with --token-file",
+                      error);
     const std::wstring folder = std::wstring(appData) + L"\\QuaveraControl";
     if (!CreateDirectoryW(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
-        return Fail("cannot make the folder " + WideToUtf8(folder) +
-                        " for the token: " + SystemMessage(GetLastError()),
-                    error);
+        return Refuse("cannot make the folder " + WideToUtf8(folder) +
+                          " for the token: " + SystemMessage(GetLastError()),
+                      error);
     path = folder + L"\\web-token";
     return true;
 }
@@ -68,16 +64,16 @@ bool ReadToken(const FileHandle& file, const std::string& name, std::string& tok
     char text[kLongestFile + 1];
     DWORD read = 0;
     if (!ReadFile(file.Get(), text, kLongestFile + 1, &read, nullptr))
-        return Fail("cannot read the token file " + name + ": " + SystemMessage(GetLastError()),
-                    error);
+        return Refuse("cannot read the token file " + name + ": " + SystemMessage(GetLastError()),
+                      error);
     std::string content(text, read);
     while (!content.empty() && (content.back() == '\n' || content.back() == '\r'))
         content.pop_back();
     if (!IsTokenText(content))
-        return Fail("the token file " + name +
-                        " holds no token (32 hexadecimal digits); delete it to have a new one "
-                        "made",
-                    error);
+        return Refuse("the token file " + name +
+                          " holds no token (32 hexadecimal digits); delete it to have a new one "
+                          "made",
+                      error);
     token = content;
     return true;
 }
@@ -86,7 +82,7 @@ bool NewToken(std::string& token, std::string& error) {
     unsigned char bytes[kTokenBytes];
     if (!BCRYPT_SUCCESS(
             BCryptGenRandom(nullptr, bytes, sizeof bytes, BCRYPT_USE_SYSTEM_PREFERRED_RNG)))
-        return Fail("the system's random generator gave no token", error);
+        return Refuse("the system's random generator gave no token", error);
     token = TokenText(bytes);
     return true;
 }
@@ -106,17 +102,17 @@ bool StoreNewToken(const std::wstring& path, const std::string& name, std::strin
         if (!file.Valid() ||
             !WriteFile(file.Get(), line.data(), (DWORD)line.size(), &written, nullptr) ||
             written != line.size() || !FlushFileBuffers(file.Get()))
-            return Fail("cannot store a token in " + name + ": " + SystemMessage(GetLastError()),
-                        error);
+            return Refuse("cannot store a token in " + name + ": " + SystemMessage(GetLastError()),
+                          error);
     }
     const FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid())
-        return Fail("cannot read back the token stored in " + name + ": " +
-                        SystemMessage(GetLastError()),
-                    error);
+        return Refuse("cannot read back the token stored in " + name + ": " +
+                          SystemMessage(GetLastError()),
+                      error);
     return ReadToken(file, name, token, error) &&
-           (token == fresh || Fail("the token stored in " + name + " reads back changed", error));
+           (token == fresh || Refuse("the token stored in " + name + " reads back changed", error));
 }
 
 } // namespace
@@ -131,7 +127,7 @@ bool LoadOrCreateToken(const std::string& path, std::string& token, std::string&
     if (file.Valid())
         return ReadToken(file, name, token, error);
     if (GetLastError() != ERROR_FILE_NOT_FOUND)
-        return Fail("cannot read the token file " + name + ": " + SystemMessage(GetLastError()),
-                    error);
+        return Refuse("cannot read the token file " + name + ": " + SystemMessage(GetLastError()),
+                      error);
     return StoreNewToken(widePath, name, token, error);
 }

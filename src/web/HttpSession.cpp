@@ -3,7 +3,9 @@
 #include "AccessToken.h"
 #include "ApiJson.h"
 #include "Responses.h"
-#include "WebServer.h"
+#include "SocketRelease.h"
+#include "TextHelpers.h"
+#include "WebState.h"
 
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
@@ -53,12 +55,19 @@ bool IsHttpError(const beast::error_code& error) {
            error != http::error::end_of_stream && error != http::error::partial_message;
 }
 
+// A client may hold its body back until told that the request's head was taken.
+bool AsksToContinue(const Request& request) {
+    return request.version() == 11 &&
+           Lowered(std::string(Trimmed(request[http::field::expect]))) == "100-continue";
+}
+
 } // namespace
 
 // Nothing is asked of the socket before it is needed: under Wine every such call is a round
 // trip to the server process, and a crowd of connections must be taken quickly.
-HttpSession::HttpSession(tcp::socket socket, WebServer& server)
-    : socket_(std::move(socket)), buffer_(kHeaderLimit + kBodyLimit), server_(server) {}
+HttpSession::HttpSession(tcp::socket socket, WebState& state)
+    : socket_(std::move(socket)), buffer_(kHeaderLimit + kBodyLimit),
+      continue_(http::status::continue_, 11), state_(state) {}
 
 void HttpSession::Close() {
     waiting_ = false;
@@ -68,8 +77,10 @@ void HttpSession::Close() {
 }
 
 void HttpSession::CloseIfLate(std::chrono::steady_clock::time_point now) {
-    if (deadline_ && now >= *deadline_)
-        Close();
+    if (!deadline_ || now < *deadline_)
+        return;
+    ReleaseAtOnce(socket_);
+    Close();
 }
 
 // Asked once per connection, at its first request: it does not change.
@@ -92,18 +103,61 @@ void HttpSession::ReadRequest() {
     parser_->body_limit(kBodyLimit);
     waiting_ = true;
     deadline_ = std::chrono::steady_clock::now() + kRequestBound;
-    http::async_read(
+    http::async_read_header(
         socket_, buffer_, *parser_,
-        [self = shared_from_this()](beast::error_code error, size_t) { self->Read(error); });
+        [self = shared_from_this()](beast::error_code error, size_t) { self->HeaderRead(error); });
 }
 
-void HttpSession::Read(beast::error_code error) {
-    waiting_ = false;
-    deadline_.reset();
-    if (!error) {
-        Handle();
+// A request refused here is answered without its body being read, so the connection ends
+// unless there is no body; it always ends after framing that cannot say where a body ends.
+void HttpSession::HeaderRead(beast::error_code error) {
+    if (error) {
+        ReadFailed(error);
         return;
     }
+    const Request& head = parser_->get();
+    verdict_ = JudgeRequest(head, state_.Identity(), ArrivalAddress());
+    if (verdict_.status != http::status::ok) {
+        waiting_ = false;
+        Refuse(verdict_, head.version(), LoggedRequest(head),
+               head.keep_alive() && parser_->is_done() && !verdict_.closes);
+    } else if (parser_->is_done()) {
+        Handle();
+    } else if (AsksToContinue(head)) {
+        LetBodyCome();
+    } else {
+        ReadBody();
+    }
+}
+
+void HttpSession::LetBodyCome() {
+    waiting_ = false;
+    http::async_write(socket_, continue_,
+                      [self = shared_from_this()](beast::error_code error, size_t) {
+                          if (error)
+                              self->Close();
+                          else
+                              self->ReadBody();
+                      });
+}
+
+void HttpSession::ReadBody() {
+    waiting_ = true;
+    http::async_read(
+        socket_, buffer_, *parser_,
+        [self = shared_from_this()](beast::error_code error, size_t) { self->BodyRead(error); });
+}
+
+void HttpSession::BodyRead(beast::error_code error) {
+    if (error)
+        ReadFailed(error);
+    else
+        Handle();
+}
+
+void HttpSession::ReadFailed(beast::error_code error) {
+    waiting_ = false;
+    deadline_.reset();
     if (IsHttpError(error)) {
         const bool headed = parser_->is_header_done();
         Refuse(ReadFailure(error), headed ? parser_->get().version() : 11,
@@ -114,26 +168,25 @@ void HttpSession::Read(beast::error_code error) {
 }
 
 void HttpSession::Handle() {
+    waiting_ = false;
+    deadline_.reset();
     request_ = parser_->release();
-    const Verdict verdict = JudgeRequest(request_, server_.Identity(), ArrivalAddress());
-    if (verdict.status != http::status::ok)
-        Refuse(verdict, request_.version(), LoggedRequest(request_), request_.keep_alive());
-    else if (verdict.setsCookie)
-        Reply(TokenCookieAnswer(request_, server_.Identity().token));
+    if (verdict_.setsCookie)
+        Reply(TokenCookieAnswer(request_, state_.Identity().token));
     else
-        Carry(verdict);
+        Carry();
 }
 
-void HttpSession::Carry(const Verdict& verdict) {
-    switch (verdict.route) {
+void HttpSession::Carry() {
+    switch (verdict_.route) {
     case Route::Page:
-        Reply(PageAnswer(request_, *verdict.page));
+        Reply(PageAnswer(request_, *verdict_.page));
         return;
     case Route::Status:
-        Reply(JsonAnswer(request_, http::status::ok, server_.StatusJson()));
+        Reply(JsonAnswer(request_, http::status::ok, state_.StatusJson()));
         return;
     case Route::Events:
-        server_.AddEventClient(std::move(socket_), request_);
+        state_.AddEventClient(std::move(socket_), request_);
         return;
     case Route::Tracks:
         CarryJob(ReadTracksJob);
@@ -154,18 +207,18 @@ void HttpSession::CarryCommand() {
     CommandRequest command;
     std::string error;
     if (!ReadCommandBody(request_.body(), command, error)) {
-        server_.NoteRefusal(Peer(), LoggedRequest(request_), 400, error);
+        state_.NoteRefusal(Peer(), LoggedRequest(request_), 400, error);
         Reply(JsonAnswer(request_, http::status::bad_request, ErrorJson(error)));
         return;
     }
-    PlayerReader& reader = server_.Reader();
+    PlayerReader& reader = state_.Reader();
     CarryJob(
         [&reader, command](PlayerSession& session) { return CommandJob(session, reader, command); },
         !command.launch);
 }
 
 void HttpSession::CarryJob(PlayerReader::Job job, bool asksPlayer) {
-    server_.RunJob(
+    state_.RunJob(
         std::move(job),
         [self = shared_from_this()](const JobAnswer& answer) {
             self->Reply(
@@ -176,7 +229,7 @@ void HttpSession::CarryJob(PlayerReader::Job job, bool asksPlayer) {
 
 void HttpSession::Refuse(const Verdict& verdict, unsigned version, const std::string& logged,
                          bool keepAlive) {
-    server_.NoteRefusal(Peer(), logged, static_cast<unsigned>(verdict.status), verdict.reason);
+    state_.NoteRefusal(Peer(), logged, static_cast<unsigned>(verdict.status), verdict.reason);
     Reply(RefusalAnswer(version, verdict, keepAlive));
 }
 

@@ -1,6 +1,8 @@
-// One client connection: reads each request within its bounds, judges it, and answers it from
-// the server's status, the built-in pages or a job on the reader's thread. A connection that
-// asks for the events is handed to the server's event clients.
+// One client connection: reads each request within its bounds, judges it as soon as its header
+// section is in (so that nothing a body or its trailer carries can pass a check, and a client
+// that waits for "100 Continue" sends its body only to be taken), and answers it from the
+// shared status, the built-in pages or a job on the reader's thread. A connection that asks for
+// the events is handed to the shared state's event clients.
 #pragma once
 
 #include "HttpTypes.h"
@@ -16,24 +18,29 @@
 #include <optional>
 #include <string>
 
-class WebServer;
+class WebState;
 
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
 public:
-    HttpSession(boost::asio::ip::tcp::socket socket, WebServer& server);
+    HttpSession(boost::asio::ip::tcp::socket socket, WebState& state);
 
     void Start() { ReadRequest(); }
     void Close();
     // True while it waits for a request: it may be closed to make room.
     bool Waiting() const { return waiting_; }
-    // Closes the connection when the request it waits for, or the answer it sends, is late.
+    // Closes the connection at once when the request it waits for, or the answer it sends, is
+    // late.
     void CloseIfLate(std::chrono::steady_clock::time_point now);
 
 private:
     void ReadRequest();
-    void Read(boost::beast::error_code error);
+    void HeaderRead(boost::beast::error_code error);
+    void ReadBody();
+    void BodyRead(boost::beast::error_code error);
+    void ReadFailed(boost::beast::error_code error);
+    void LetBodyCome();
     void Handle();
-    void Carry(const Verdict& verdict);
+    void Carry();
     void CarryCommand();
     void CarryJob(PlayerReader::Job job, bool asksPlayer = true);
     void Refuse(const Verdict& verdict, unsigned version, const std::string& logged,
@@ -49,9 +56,11 @@ private:
     boost::asio::ip::tcp::socket socket_;
     boost::beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
+    Verdict verdict_; // of the request being read, from its header section
     Request request_;
     std::shared_ptr<Response> response_;
-    WebServer& server_;
+    http::response<http::empty_body> continue_;
+    WebState& state_;
     std::string arrivalAddress_;
     std::array<char, 1024> drain_{};
     bool waiting_ = false;

@@ -1,17 +1,14 @@
 #include "ApiJson.h"
 
+#include "JsonBody.h"
 #include "JsonText.h"
+#include "Refuse.h"
 #include "StatusFields.h"
 #include "TextHelpers.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-bool Refuse(const std::string& reason, std::string& error) {
-    error = reason;
-    return false;
-}
 
 // A value as quavera-ctl would have it on its command line.
 bool ValueText(const Json& value, std::string& text, std::string& error) {
@@ -46,7 +43,7 @@ std::string ErrorJson(const std::string& reason) {
 }
 
 bool ReadCommandBody(const std::string& body, CommandRequest& request, std::string& error) {
-    const Json json = Json::parse(body, nullptr, false);
+    const Json json = ParsedJsonBody(body);
     if (json.is_discarded() || !json.is_object())
         return Refuse("the body must be a JSON object such as {\"command\": \"next\"}", error);
     for (const auto& member : json.items())

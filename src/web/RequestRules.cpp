@@ -29,6 +29,14 @@ Verdict Refused(http::status status, std::string reason) {
     return verdict;
 }
 
+// The only transfer coding taken is chunked, alone: with any other the request's end is
+// uncertain (the parser would take a Content-Length beside it), and nothing here decodes one.
+bool HasOtherTransferCoding(const Request& request) {
+    const size_t codings = request.count(http::field::transfer_encoding);
+    return codings > 1 ||
+           (codings == 1 && Lower(Trimmed(request[http::field::transfer_encoding])) != "chunked");
+}
+
 bool NamesThisServer(const Request& request, const ServerIdentity& identity,
                      const std::string& arrivalAddress) {
     const auto host = request.find(http::field::host);
@@ -51,8 +59,11 @@ bool ComesFromThisServer(const Request& request) {
 }
 
 bool ShowsToken(const Request& request, const std::string& token, bool& setsCookie) {
-    if (SameToken(BearerToken(request[http::field::authorization]), token) ||
-        SameToken(CookieToken(request[http::field::cookie]), token))
+    bool shown = SameToken(BearerToken(request[http::field::authorization]), token);
+    const auto cookies = request.equal_range(http::field::cookie);
+    for (auto cookie = cookies.first; cookie != cookies.second; ++cookie)
+        shown = CookiesHoldToken(cookie->value(), token) || shown;
+    if (shown)
         return true;
     setsCookie = SameToken(QueryToken(request.target()), token);
     return setsCookie;
@@ -103,6 +114,14 @@ bool SplitHost(std::string_view host, std::string& name, unsigned& port) {
 
 Verdict JudgeRequest(const Request& request, const ServerIdentity& identity,
                      const std::string& arrivalAddress) {
+    if (HasOtherTransferCoding(request)) {
+        Verdict refused =
+            Refused(http::status::bad_request, "a transfer coding other than chunked");
+        refused.closes = true;
+        return refused;
+    }
+    if (request.count(http::field::host) > 1)
+        return Refused(http::status::bad_request, "more than one Host header");
     if (!NamesThisServer(request, identity, arrivalAddress))
         return Refused(http::status::misdirected_request,
                        "the Host header does not name this server");

@@ -21,8 +21,10 @@ bool SameToken(std::string_view given, std::string_view expected);
 // The token of an `Authorization` header ("Bearer T"), or empty.
 std::string_view BearerToken(std::string_view authorization);
 
-// The value of our cookie in a `Cookie` header, or empty.
-std::string_view CookieToken(std::string_view cookie);
+// Whether any of our cookies in a `Cookie` header holds the token: another page on the same
+// host may have set a cookie of the same name, which the browser can send first. Each is
+// compared as SameToken does.
+bool CookiesHoldToken(std::string_view cookie, std::string_view token);
 
 // The value of the `token` parameter of a request target's query, or empty.
 std::string_view QueryToken(std::string_view target);

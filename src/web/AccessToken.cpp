@@ -4,19 +4,31 @@
 
 namespace {
 
-// The value of `name` among `separator`-separated name=value pairs, or empty.
-std::string_view PairValue(std::string_view pairs, char separator, std::string_view name) {
+// Calls take(value) for each pair named `name` among `separator`-separated name=value pairs,
+// in order, until it answers true.
+template <typename Take>
+void FindPairValues(std::string_view pairs, char separator, std::string_view name, Take take) {
     while (!pairs.empty()) {
         const size_t end = pairs.find(separator);
         const std::string_view pair = Trimmed(pairs.substr(0, end));
         const size_t equals = pair.find('=');
-        if (equals != std::string_view::npos && pair.substr(0, equals) == name)
-            return pair.substr(equals + 1);
+        if (equals != std::string_view::npos && pair.substr(0, equals) == name &&
+            take(pair.substr(equals + 1)))
+            return;
         if (end == std::string_view::npos)
             break;
         pairs.remove_prefix(end + 1);
     }
-    return {};
+}
+
+// The value of the first pair named `name`, or empty.
+std::string_view PairValue(std::string_view pairs, char separator, std::string_view name) {
+    std::string_view value;
+    FindPairValues(pairs, separator, name, [&value](std::string_view found) {
+        value = found;
+        return true;
+    });
+    return value;
 }
 
 } // namespace
@@ -54,8 +66,13 @@ std::string_view BearerToken(std::string_view authorization) {
     return Trimmed(authorization.substr(kScheme.size()));
 }
 
-std::string_view CookieToken(std::string_view cookie) {
-    return PairValue(cookie, ';', kTokenCookie);
+bool CookiesHoldToken(std::string_view cookie, std::string_view token) {
+    bool held = false;
+    FindPairValues(cookie, ';', kTokenCookie, [&](std::string_view value) {
+        held = SameToken(value, token) || held;
+        return false;
+    });
+    return held;
 }
 
 std::string_view QueryToken(std::string_view target) {

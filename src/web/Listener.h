@@ -1,0 +1,41 @@
+// Takes the connections within their bound and hands each to a session: beyond the bound a new
+// connection closes the oldest one that waits for a request. One timer closes the connections
+// that are late and sweeps the event clients. Everything here runs on the one network thread.
+#pragma once
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+
+#include <list>
+#include <memory>
+#include <string>
+
+// Open request connections at once; a new one beyond this closes the oldest that is waiting.
+constexpr size_t kMaxConnections = 64;
+
+class HttpSession;
+class WebState;
+
+class Listener {
+public:
+    Listener(boost::asio::io_context& io, WebState& state);
+
+    // False with a one-line reason when it cannot listen there.
+    bool Start(const boost::asio::ip::tcp::endpoint& endpoint, std::string& error);
+    // Stops taking connections and closes those it has.
+    void Stop();
+
+private:
+    void Accept();
+    void AcceptWaiting();
+    void Admit(boost::asio::ip::tcp::socket socket);
+    bool DropOldestWaiting();
+    void SweepLater();
+
+    boost::asio::io_context& io_;
+    WebState& state_;
+    boost::asio::ip::tcp::acceptor acceptor_;
+    boost::asio::steady_timer sweep_;
+    std::list<std::weak_ptr<HttpSession>> sessions_; // oldest first
+};
