@@ -4,7 +4,8 @@
 
 JOBS ?= 2
 XVFB := scripts/with-xvfb.sh
-WINE_ENV := WINEPREFIX=$(CURDIR)/build/windows/wine WINEDEBUG=-all
+# The Windows build tree's Wine environment, its wineserver stopped when the command ends.
+IN_WINE := scripts/with-wineserver.sh build/windows
 # What `make run` starts: the panel, the simulated player and the demo's window helper.
 RUN_TARGETS := QuaveraControl quavera-sim qc-window
 # Zip entry times come from the last commit, so every build of a commit gives the same bytes.
@@ -39,14 +40,14 @@ test-host: host
 # All Windows tests share one X server and one wineserver; both end with the run.
 test-windows: windows
 	@echo "== Windows suite under Wine =="
-	@scripts/wine-prefix-for.sh build/windows
-	@$(XVFB) sh -c '$(WINE_ENV) ctest --preset windows -j $(JOBS); rc=$$?; $(WINE_ENV) wineserver -k; exit $$rc'
+	@scripts/wine-prefix.sh build/windows
+	@$(XVFB) $(IN_WINE) ctest --preset windows -j $(JOBS)
 
 # Every benchmark, each figure beside its goal (CPU_SECONDS: how long the processor-time
 # comparison watches each client, default 60).
 bench: windows
-	@scripts/wine-prefix-for.sh build/windows
-	@$(XVFB) sh -c '$(WINE_ENV) scripts/run-benchmarks.sh build/windows $${CPU_SECONDS:-60}; rc=$$?; $(WINE_ENV) wineserver -k; exit $$rc'
+	@scripts/wine-prefix.sh build/windows
+	@$(XVFB) $(IN_WINE) scripts/run-benchmarks.sh build/windows $${CPU_SECONDS:-60}
 
 # The release package: optimised, stripped, reproducible (scripts/make-dist.sh).
 dist: bootstrap

@@ -10,8 +10,7 @@ add_subdirectory(${QC_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_
 # The Windows binaries run under Wine through CMAKE_CROSSCOMPILING_EMULATOR.
 function(qc_add_gtest name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS" ${ARGN})
-  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
-  target_compile_options(${name} PRIVATE ${QC_WARNINGS})
+  qc_add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
   if(WIN32)
     # Test programs run under the program's manifest, so they exercise the same controls.

@@ -14,6 +14,6 @@ if(WIN32)
   endforeach()
   target_include_directories(web_libraries SYSTEM INTERFACE ${third_party})
   # Lean: windows.h then leaves out the old winsock.h, which Asio cannot sit beside.
-  target_compile_definitions(web_libraries INTERFACE _WIN32_WINNT=0x0601 WIN32_LEAN_AND_MEAN)
-  target_link_libraries(web_libraries INTERFACE ws2_32 mswsock)
+  target_compile_definitions(web_libraries INTERFACE WIN32_LEAN_AND_MEAN)
+  target_link_libraries(web_libraries INTERFACE qc_windows_version ws2_32 mswsock)
 endif()

@@ -33,18 +33,18 @@ program=$build/bin/resilience.exe
 [ -f "$program" ] || { echo "build the resilience target first: $program" >&2; exit 2; }
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-export WINEPREFIX=$build/wine-resilience-$campaign
+prefix_name=wine-resilience-$campaign
+# shellcheck source=wine-env.sh
+. "$here/wine-env.sh" "$build" "$prefix_name"
 # A second run in the same prefix would end this one silently: each run stops the prefix's
 # server when it ends, which ends every program in the prefix with exit code 0.
 exec 8>"$WINEPREFIX.run-lock"
 flock -n 8 || { echo "another $campaign run is using $WINEPREFIX; wait for it to end" >&2; exit 2; }
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 "$here/wine-prefix.sh"
 
 # The prefix's server starts inside this X server and ends with the run.
-timeout "$limit" "$here/with-xvfb.sh" \
-  sh -c 'wine "$0" "$@"; rc=$?; wineserver -k; exit $rc' \
-  "$program" "$campaign" "${args[@]}" "$@" 2>&1 |
+timeout "$limit" "$here/with-xvfb.sh" "$here/with-wineserver.sh" --prefix "$prefix_name" "$build" \
+  wine "$program" "$campaign" "${args[@]}" "$@" 2>&1 |
   grep --line-buffered -v '^X connection to' | tee "$build/resilience-$campaign.log"
 status=${PIPESTATUS[0]}
 # A run ended from outside exits with 0 as well; only a finished run prints its verdict.

@@ -22,8 +22,10 @@ TICKS_SECONDS=3
 
 [ -f "$sim" ] && [ -f "$tool" ] || { echo "run-demo: build first: $sim or $tool missing" >&2; exit 1; }
 # Without a display the demo runs again inside an X server of its own.
+# The prefix's server starts in that X server and ends with the demo.
 if [ -z "${DISPLAY:-}" ]; then
-  exec "$root/scripts/with-xvfb.sh" --screen "${SCREEN}x24" env QC_DEMO_HEADLESS=1 "$0" "$@"
+  exec "$root/scripts/with-xvfb.sh" --screen "${SCREEN}x24" \
+    "$root/scripts/with-wineserver.sh" "$build" env QC_DEMO_HEADLESS=1 "$0" "$@"
 fi
 headless=${QC_DEMO_HEADLESS:-0}
 
@@ -31,11 +33,13 @@ headless=${QC_DEMO_HEADLESS:-0}
 # prefix of its own whose windows stay managed. Xvfb has no window manager:
 # there the build tree's prefix, whose unmanaged windows draw their own frames.
 if [ "$headless" = 1 ]; then
-  export WINEPREFIX=$build/wine
+  prefix_name=wine
 else
-  export WINEPREFIX=$build/wine-demo QC_WINE_MANAGED=Y
+  prefix_name=wine-demo
+  export QC_WINE_MANAGED=Y
 fi
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+# shellcheck source=wine-env.sh
+. "$root/scripts/wine-env.sh" "$build" "$prefix_name"
 "$root/scripts/wine-prefix.sh"
 
 pids=()
@@ -96,6 +100,4 @@ mkdir -p "$(dirname "$screenshot")"
 import -window root "$screenshot"
 [ -n "$panel_pid" ] && close_window "$PANEL_TITLE" "$panel_pid"
 close_window "$SIM_TITLE" "$sim_pid"
-# The prefix's server and its desktop process belong to this X server; let them go with it.
-timeout 20 wineserver -w || true
 echo "run-demo: screenshot written to $screenshot"

@@ -14,9 +14,10 @@ check=$build/bin/package_check.exe
 [ -f "$check" ] || { echo "test-package: build the Windows tree first: $check missing" >&2; exit 1; }
 
 work=$(mktemp -d /tmp/qc-package.XXXXXX)
-export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+# shellcheck source=wine-env.sh
+. "$here/wine-env.sh" "$work"
 cleanup() {
-  if [ -d "$WINEPREFIX" ]; then wineserver -k 2>/dev/null || true; fi
+  if [ -d "$WINEPREFIX" ]; then stop_wineserver; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -30,5 +31,6 @@ title="Package check $$"
 printf 'C:\\Music\\check.mp3|%s|The Checkers|300\n' "$title" >"$work/playlist.txt"
 
 "$here/wine-prefix.sh"
-"$here/with-xvfb.sh" sh -c 'wine "$0" "$(winepath -w "$1")" "$(winepath -w "$2")" "$3"; rc=$?; wineserver -k; exit $rc' \
+"$here/with-xvfb.sh" "$here/with-wineserver.sh" "$work" \
+  sh -c 'wine "$0" "$(winepath -w "$1")" "$(winepath -w "$2")" "$3"' \
   "$check" "$folder" "$work/playlist.txt" "$title"

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Creates the Wine prefix named by WINEPREFIX once (10-20 s), under a lock so
-# that tests starting in parallel wait for one creation instead of racing.
-# A failed creation is tried once more from scratch; when that fails too, the
-# failing step is named and its own output printed.
+# Creates a Wine prefix once (10-20 s), under a lock so that tests starting in
+# parallel wait for one creation instead of racing:
+#   wine-prefix.sh [BUILD_DIR [PREFIX_NAME]]
+# The prefix is the one scripts/wine-env.sh names for the arguments (without
+# them, the exported WINEPREFIX). A failed creation is tried once more from
+# scratch; when that fails too, the failing step is named and its own output
+# printed.
 set -euo pipefail
-: "${WINEPREFIX:?}"
+# shellcheck source=wine-env.sh
+. "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh" "$@"
 [ -f "$WINEPREFIX/.qc-ready-3" ] && exit 0
 
 mkdir -p "$(dirname "$WINEPREFIX")"
@@ -12,7 +16,6 @@ exec 9>"$WINEPREFIX.lock"
 flock 9
 [ -f "$WINEPREFIX/.qc-ready-3" ] && exit 0
 
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 log=$WINEPREFIX.log
 failed_step=
 
@@ -56,7 +59,7 @@ create() {
 
 if ! create; then
   echo "wine-prefix: $failed_step failed for $WINEPREFIX; trying once more from scratch" >&2
-  wineserver -k >/dev/null 2>&1 || true
+  stop_wineserver
   rm -rf "$WINEPREFIX"
   if ! create; then
     echo "wine-prefix: $failed_step failed again for $WINEPREFIX; its output:" >&2

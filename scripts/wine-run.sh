@@ -22,12 +22,9 @@ find_build_dir() {
 }
 
 build_dir=${QC_BUILD_DIR:-$(find_build_dir "$program")}
-export WINEPREFIX="$build_dir/wine"
-export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEARCH=win64
-
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=wine-env.sh
+. "$here/wine-env.sh" "$build_dir"
 "$here/wine-prefix.sh"
 
 if [ -z "${DISPLAY:-}" ]; then

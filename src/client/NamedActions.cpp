@@ -1,15 +1,11 @@
 #include "NamedActions.h"
 
+#include "Refuse.h"
 #include "TextHelpers.h"
 
 #include <cctype>
 
 namespace {
-
-bool Refuse(const std::string& reason, std::string& error) {
-    error = reason;
-    return false;
-}
 
 ValueUse UseOf(const ActionRow& row) {
     switch (row.value) {

@@ -22,14 +22,12 @@ PlayerReader::PlayerReader(unsigned intervalMs, unsigned timeoutMs, StatusSink s
 
 PlayerReader::~PlayerReader() {
     Stop();
-    CloseHandle(wake_);
 }
 
 void PlayerReader::Start() {
-    const HANDLE started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    thread_ = std::thread([this, started] { Run(started); });
-    WaitForSingleObject(started, INFINITE);
-    CloseHandle(started);
+    const HandleGuard started(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    thread_ = std::thread([this, event = started.Get()] { Run(event); });
+    WaitForSingleObject(started.Get(), INFINITE);
 }
 
 void PlayerReader::Stop() {
@@ -37,7 +35,7 @@ void PlayerReader::Stop() {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
     }
-    SetEvent(wake_);
+    SetEvent(wake_.Get());
     if (thread_.joinable())
         thread_.join();
 }
@@ -47,7 +45,7 @@ void PlayerReader::Submit(Job job, AnswerSink answerSink, bool asksPlayer) {
         std::lock_guard<std::mutex> lock(mutex_);
         jobs_.push_back(Pending{std::move(job), std::move(answerSink), asksPlayer});
     }
-    SetEvent(wake_);
+    SetEvent(wake_.Get());
 }
 
 std::optional<PlayerStatus> PlayerReader::Publish(PlayerSession& session) {
@@ -74,7 +72,8 @@ bool PlayerReader::TakeJob(Pending& pending) {
 // Sleeps until the next read or a job, and takes what other programs send the session's
 // window meanwhile, so that no sender waits on this thread.
 void PlayerReader::WaitForWork(DWORD milliseconds) {
-    MsgWaitForMultipleObjects(1, &wake_, FALSE, milliseconds, QS_ALLINPUT);
+    const HANDLE wake = wake_.Get();
+    MsgWaitForMultipleObjects(1, &wake, FALSE, milliseconds, QS_ALLINPUT);
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
         DispatchMessageW(&message);

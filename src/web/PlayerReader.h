@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ApiJson.h"
+#include "HandleGuard.h"
 #include "PlayerSession.h"
 #include "PlayerStatus.h"
 
@@ -64,7 +65,7 @@ private:
     const unsigned intervalMs_;
     const unsigned timeoutMs_;
     StatusSink statusSink_;
-    HANDLE wake_;
+    HandleGuard wake_;
     std::mutex mutex_;
     std::deque<Pending> jobs_;
     bool stopping_ = false;

@@ -2,7 +2,9 @@
 
 #include "AccessToken.h"
 #include "AnsiText.h"
+#include "HandleGuard.h"
 #include "Refuse.h"
+#include "SettingsFolder.h"
 
 #include <windows.h>
 
@@ -12,22 +14,6 @@ namespace {
 
 // Enough for a token, its line end and a little room; a larger file holds no token.
 constexpr DWORD kLongestFile = 64;
-
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : handle_(handle) {}
-    ~FileHandle() {
-        if (Valid())
-            CloseHandle(handle_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
 
 std::string SystemMessage(DWORD code) {
     wchar_t* text = nullptr;
@@ -44,13 +30,11 @@ std::string SystemMessage(DWORD code) {
 
 // %APPDATA%\QuaveraControl\web-token, the folder made when it is missing.
 bool DefaultPath(std::wstring& path, std::string& error) {
-    wchar_t appData[MAX_PATH];
-    const DWORD length = GetEnvironmentVariableW(L"APPDATA", appData, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
+    const std::wstring folder = SettingsFolder();
+    if (folder.empty())
         return Refuse("no application-data folder (APPDATA) to keep the token in; "
                       "name a file with --token-file",
                       error);
-    const std::wstring folder = std::wstring(appData) + L"\\QuaveraControl";
     if (!CreateDirectoryW(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
         return Refuse("cannot make the folder " + WideToUtf8(folder) +
                           " for the token: " + SystemMessage(GetLastError()),
@@ -59,7 +43,7 @@ bool DefaultPath(std::wstring& path, std::string& error) {
     return true;
 }
 
-bool ReadToken(const FileHandle& file, const std::string& name, std::string& token,
+bool ReadToken(const HandleGuard& file, const std::string& name, std::string& token,
                std::string& error) {
     char text[kLongestFile + 1];
     DWORD read = 0;
@@ -95,8 +79,8 @@ bool StoreNewToken(const std::wstring& path, const std::string& name, std::strin
     if (!NewToken(fresh, error))
         return false;
     {
-        const FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+        const HandleGuard file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr));
         const std::string line = fresh + "\n";
         DWORD written = 0;
         if (!file.Valid() ||
@@ -105,8 +89,8 @@ bool StoreNewToken(const std::wstring& path, const std::string& name, std::strin
             return Refuse("cannot store a token in " + name + ": " + SystemMessage(GetLastError()),
                           error);
     }
-    const FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const HandleGuard file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid())
         return Refuse("cannot read back the token stored in " + name + ": " +
                           SystemMessage(GetLastError()),
@@ -122,8 +106,8 @@ bool LoadOrCreateToken(const std::string& path, std::string& token, std::string&
     if (path.empty() && !DefaultPath(widePath, error))
         return false;
     const std::string name = WideToUtf8(widePath);
-    const FileHandle file(CreateFileW(widePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const HandleGuard file(CreateFileW(widePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.Valid())
         return ReadToken(file, name, token, error);
     if (GetLastError() != ERROR_FILE_NOT_FOUND)

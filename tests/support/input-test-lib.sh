@@ -7,8 +7,9 @@ bin=$build/bin
 run=$source_dir/scripts/wine-run.sh
 WAIT_SECONDS=${WAIT_SECONDS:-30} # every wait gives up after this
 
-export QC_BUILD_DIR=$build WINEDEBUG=-all
-export WINEPREFIX=$build/wine WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+export QC_BUILD_DIR=$build
+# shellcheck source=../../scripts/wine-env.sh
+. "$source_dir/scripts/wine-env.sh" "$build"
 work=$(mktemp -d)
 log=$work/sim.log
 pids=()
@@ -18,7 +19,7 @@ cleanup() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   if [ -n "$xvfb_pid" ]; then
-    timeout 20 wineserver -w || true
+    stop_wineserver
     kill "$xvfb_pid" 2>/dev/null || true
   fi
   rm -rf "$work"

@@ -379,9 +379,12 @@ class Rig:
         self.started = 0
         if not os.environ.get("DISPLAY"):
             raise RigError("no DISPLAY: run inside scripts/with-xvfb.sh")
+        # The build tree's Wine environment, as the one script that sets it prints it.
+        wine_env = subprocess.run([os.path.join(self.source, "scripts", "wine-env.sh"),
+                                   self.build], check=True, capture_output=True,
+                                  text=True).stdout.splitlines()
         self.env = dict(os.environ, QC_BUILD_DIR=self.build,
-                        WINEPREFIX=os.path.join(self.build, "wine"), WINEDEBUG="-all",
-                        WINEDLLOVERRIDES="mscoree,mshtml=", WINEARCH="win64")
+                        **dict(line.split("=", 1) for line in wine_env))
 
     @classmethod
     def from_arguments(cls):

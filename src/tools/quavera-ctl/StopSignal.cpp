@@ -7,14 +7,14 @@ HANDLE g_stopEvent = nullptr;
 
 } // namespace
 
-StopSignal::StopSignal() {
-    g_stopEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+StopSignal::StopSignal() : stopEvent_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+    g_stopEvent = stopEvent_.Get();
     SetConsoleCtrlHandler(OnConsoleControl, TRUE);
 }
 
+// The handler goes before the event it sets is closed.
 StopSignal::~StopSignal() {
     SetConsoleCtrlHandler(OnConsoleControl, FALSE);
-    CloseHandle(g_stopEvent);
     g_stopEvent = nullptr;
 }
 

@@ -2,6 +2,8 @@
 // only raises a flag that the loop's wait sees.
 #pragma once
 
+#include "HandleGuard.h"
+
 #include <windows.h>
 
 class StopSignal {
@@ -17,4 +19,6 @@ public:
 
 private:
     static BOOL WINAPI OnConsoleControl(DWORD event);
+
+    const HandleGuard stopEvent_;
 };

@@ -1,22 +1,9 @@
 #include "TextOutput.h"
 
 #include "AnsiText.h"
-
-#include <algorithm>
+#include "FileWriting.h"
 
 namespace {
-
-bool WriteAll(HANDLE file, const std::string& bytes) {
-    size_t written = 0;
-    while (written < bytes.size()) {
-        DWORD chunk = 0;
-        const DWORD wanted = (DWORD)std::min<size_t>(bytes.size() - written, 1 << 20);
-        if (!WriteFile(file, bytes.data() + written, wanted, &chunk, nullptr) || chunk == 0)
-            return false;
-        written += chunk;
-    }
-    return true;
-}
 
 // The text as the bytes of a file in that encoding.
 std::string Encoded(const std::string& utf8, TextEncoding encoding) {
@@ -36,20 +23,6 @@ bool IsConsole(HANDLE target) {
     return GetConsoleMode(target, &mode) != FALSE;
 }
 
-// A reader that has the file open without delete sharing blocks the rename for a moment; the
-// tool waits that out rather than leave the old text in place.
-constexpr int kRenameAttempts = 50;
-constexpr DWORD kRenamePauseMs = 20;
-
-bool RenameOver(const std::wstring& from, const std::wstring& to) {
-    for (int attempt = 0; attempt < kRenameAttempts; ++attempt) {
-        if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING))
-            return true;
-        Sleep(kRenamePauseMs);
-    }
-    return false;
-}
-
 } // namespace
 
 bool WriteText(HANDLE target, const std::string& utf8, TextEncoding encoding) {
@@ -64,15 +37,5 @@ bool WriteText(HANDLE target, const std::string& utf8, TextEncoding encoding) {
 }
 
 bool ReplaceFileText(const std::wstring& path, const std::string& utf8, TextEncoding encoding) {
-    const std::wstring temporary = path + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
-    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    const bool written = WriteAll(file, Encoded(utf8, encoding));
-    CloseHandle(file);
-    if (written && RenameOver(temporary, path))
-        return true;
-    DeleteFileW(temporary.c_str());
-    return false;
+    return ReplaceFileBytes(path, Encoded(utf8, encoding));
 }

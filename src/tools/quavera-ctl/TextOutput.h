@@ -18,7 +18,6 @@ inline bool WriteError(const std::string& utf8) {
     return WriteText(GetStdHandle(STD_ERROR_HANDLE), utf8);
 }
 
-// Replaces the file's whole content at once: the text goes to a temporary file beside it, which
-// is then renamed over it, so a reader sees the old text or the new one, never a mix.
+// Replaces the file's whole content at once (ReplaceFileBytes), in the encoding.
 bool ReplaceFileText(const std::wstring& path, const std::string& utf8,
                      TextEncoding encoding = TextEncoding::Utf8);

@@ -1,5 +1,7 @@
 #include "KeyNames.h"
 
+#include "Refuse.h"
+
 #include <cctype>
 #include <vector>
 
@@ -79,11 +81,6 @@ bool FindKey(const std::string& word, unsigned& code, bool& standsAlone) {
         standsAlone = true;
         return true;
     }
-    return false;
-}
-
-bool Refuse(const std::string& reason, std::string& error) {
-    error = reason;
     return false;
 }
 

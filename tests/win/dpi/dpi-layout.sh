@@ -11,14 +11,18 @@ build=$(cd "$1" && pwd)
 program=$2
 source_dir=$(cd "$3" && pwd)
 DPIS=(96 144 192)
+PREFIX_NAME=wine-dpi
 
+# The prefix's server starts in that X server and ends with the run.
 if [ -z "${QC_DPI_X_SERVER:-}" ]; then
-  exec "$source_dir/scripts/with-xvfb.sh" --screen 2400x1800x24 env QC_DPI_X_SERVER=1 "$0" "$@"
+  exec "$source_dir/scripts/with-xvfb.sh" --screen 2400x1800x24 \
+    "$source_dir/scripts/with-wineserver.sh" --prefix "$PREFIX_NAME" "$build" \
+    env QC_DPI_X_SERVER=1 "$0" "$@"
 fi
 
-export WINEPREFIX=$build/wine-dpi WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+# shellcheck source=../../../scripts/wine-env.sh
+. "$source_dir/scripts/wine-env.sh" "$build" "$PREFIX_NAME"
 "$source_dir/scripts/wine-prefix.sh"
-trap 'wineserver -k 2>/dev/null || true' EXIT
 
 pictures=$build/screenshots
 mkdir -p "$pictures"
