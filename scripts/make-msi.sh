@@ -3,7 +3,9 @@
 #   make-msi.sh <msi> <version> <folder>
 # Every file of the folder is installed, one component each (packaging/QuaveraControl.wxs
 # holds the rest). The product and package codes are derived from the version and each
-# component's code from its file name, so the same sources give the same tables.
+# component's code from its file name, so the same sources give the same tables; the package
+# code also from the files' contents (the folder's SHA256SUMS), as a changed package needs a new
+# one.
 set -euo pipefail
 
 if [ $# -ne 3 ]; then
@@ -54,7 +56,7 @@ mkdir -p "$(dirname "$msi_path")"
 # repair actions must run at once (type 51).
 msibuild "$msi_path.tmp" -q "UPDATE \`CustomAction\` SET \`Type\` = 51 WHERE \`Type\` = 2099"
 msibuild "$msi_path.tmp" -s "Quavera Control $version" "QuaveraControl project" "x64;1033" \
-  "{$(code_for "package $version")}"
+  "{$(code_for "package $version $(sha256sum <"$folder/SHA256SUMS")")}"
 /usr/bin/python3 "$here/msi-set-times.py" "$msi_path.tmp" "$SOURCE_DATE_EPOCH"
 mv "$msi_path.tmp" "$msi_path"
 echo "make-msi: $msi_path"

@@ -1,10 +1,13 @@
-// Starts the simulator and the panel of an unpacked release package, the way a user would,
-// and checks that the panel shows the simulator's title within one second of showing itself.
+// Starts the simulator and the panel of an unpacked or installed release, the way a user would,
+// and checks that the panel shows the simulator's title within one second of showing itself;
+// then starts the tray companion and checks that its "next" hotkey reaches the player, as the
+// panel's track number shows.
 //   package_check.exe FOLDER PLAY_LIST TITLE
-// The play list's first track carries TITLE. Prints what it saw; exits 0 when the check held.
+// The play list's first track carries TITLE. Prints what it saw; exits 0 when the checks held.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "ChildProcess.h"
@@ -41,6 +44,37 @@ std::string TextOf(HWND control) {
     SendMessageTimeoutA(control, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
                         SMTO_ABORTIFHUNG, 1000, &ignored);
     return text;
+}
+
+// Waits until TEXT shows in the control, or a few seconds have passed; the text last seen.
+std::string WaitForText(HWND control, const std::string& text) {
+    const ULONGLONG end = GetTickCount64() + 10 * kTitleDeadlineMs;
+    std::string seen;
+    while ((seen = TextOf(control)) != text && GetTickCount64() < end)
+        Sleep(kPollMs);
+    return seen;
+}
+
+// True once another program holds the hotkey: then registering it here fails.
+bool HotkeyHeldElsewhere(UINT modifiers, UINT key) {
+    if (!RegisterHotKey(nullptr, 1, modifiers, key))
+        return true;
+    UnregisterHotKey(nullptr, 1);
+    return false;
+}
+
+// Presses and lets go Ctrl+Alt+KEY, as the keyboard would.
+void PressWithCtrlAlt(WORD key) {
+    const WORD keys[] = {VK_CONTROL, VK_MENU, key};
+    INPUT inputs[6] = {};
+    for (int i = 0; i < 3; ++i) {
+        inputs[i].type = inputs[5 - i].type = INPUT_KEYBOARD;
+        inputs[i].ki.wVk = inputs[5 - i].ki.wVk = keys[i];
+        inputs[5 - i].ki.dwFlags = KEYEVENTF_KEYUP;
+    }
+    inputs[2].ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
+    inputs[3].ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
+    SendInput(6, inputs, sizeof(INPUT));
 }
 
 int Fail(const char* what) {
@@ -83,12 +117,31 @@ int main(int argc, char** argv) {
     }
     waited = GetTickCount64() - shown;
     std::printf("panel shows title \"%s\" %llu ms after it appeared\n", seen.c_str(), waited);
-    PostMessageA(dialog, WM_CLOSE, 0, 0);
-    panel.WaitForExit(10000);
     if (seen != title)
         return Fail(("the panel never showed the simulator's title \"" + title + "\"").c_str());
     if (waited > kTitleDeadlineMs)
         return Fail("the simulator's title took longer than one second");
     std::printf("ok: the packaged panel shows the packaged simulator's title\n");
+
+    ChildProcess tray;
+    if (!tray.Start(L"\"" + folder + L"\\quavera-tray.exe\""))
+        return Fail("quavera-tray.exe did not start");
+    const ULONGLONG trayStarted = GetTickCount64();
+    while (!HotkeyHeldElsewhere(MOD_CONTROL | MOD_ALT, VK_RIGHT)) {
+        if (GetTickCount64() - trayStarted > kStartTimeoutMs)
+            return Fail("quavera-tray.exe never took its hotkey Ctrl+Alt+Right");
+        Sleep(kPollMs);
+    }
+    const HWND trackBox = GetDlgItem(dialog, IDC_TRACK_NUMBER);
+    const std::string before = TextOf(trackBox);
+    PressWithCtrlAlt(VK_RIGHT);
+    const std::string after = WaitForText(trackBox, std::to_string(std::atoi(before.c_str()) + 1));
+    std::printf("Ctrl+Alt+Right: the panel's track number went from %s to %s\n", before.c_str(),
+                after.c_str());
+    PostMessageA(dialog, WM_CLOSE, 0, 0);
+    panel.WaitForExit(10000);
+    if (after == before)
+        return Fail("the tray's hotkey did not reach the player");
+    std::printf("ok: the packaged tray's hotkey reached the packaged simulator\n");
     return 0;
 }
