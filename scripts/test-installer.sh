@@ -43,8 +43,14 @@ folder_of() { winepath -u "$(win cmd /c echo "%$1%")"; }
 # One registry value's data, empty when there is none.
 reg_value() { win reg query "$1" /v "$2" | awk -v name="$2" '$1 == name { $1 = $2 = ""; sub(/^ +/, ""); print }'; }
 reg_key_exists() { timeout 60 wine reg query "$1" >/dev/null 2>&1; }
-# Every file and folder under the prefix's drive C, for a before and after.
-tree_of() { (cd "$WINEPREFIX/drive_c" && find . | LC_ALL=C sort); }
+# Every file and folder under the prefix's drive C, for a before and after, less the settings
+# folder and Windows Installer's own cache folders (there on every Windows; a new prefix has
+# them only after its first install). What is inside those caches still counts.
+tree_of() {
+  (cd "$WINEPREFIX/drive_c" && find . | LC_ALL=C sort) |
+    grep -v -x -e '\./users/[^/]*/AppData/Roaming/QuaveraControl.*' \
+      -e '\./users/[^/]*/AppData/Roaming/Microsoft/Installer' -e '\./windows/Installer'
+}
 # The Apps & features entries named "Quavera Control", as "version" lines. Windows keeps a
 # per-user product's entry under HKCU, Wine 8 under HKLM: both are read.
 uninstall_entries() {
@@ -110,7 +116,7 @@ check_shortcut() {
   read=$(win "$build/bin/shortcut_target.exe" "$(winepath -w "$link")")
   [ "$(sed -n 's/^target //p' <<<"$read")" = "$(winepath -w "$installed/$2")" ] ||
     fail "\"$1\" starts $(sed -n 's/^target //p' <<<"$read"), not the installed $2"
-  [ "$(sed -n 's/^folder //p' <<<"$read")" = "$(winepath -w "$installed")" ] ||
+  [ "$(sed -n '/^folder /{s/^folder //; s/\\$//; p}' <<<"$read")" = "$(winepath -w "$installed")" ] ||
     fail "\"$1\" starts in $(sed -n 's/^folder //p' <<<"$read")"
   echo "ok: \"$1\" starts $(sed -n 's/^target //p' <<<"$read")"
 }
@@ -135,6 +141,7 @@ echo "ok: one Apps & features entry, version $version, with an icon"
 [ "$(reg_value "$run_key" QuaveraTray)" = "\"$(winepath -w "$installed/quavera-tray.exe")\"" ] ||
   fail "the Run value is \"$(reg_value "$run_key" QuaveraTray)\", not the companion's own form"
 echo "ok: the companion starts with Windows, as its own menu would set it"
+reg_key_exists "$own_key" || fail "no $own_key, where the installer keeps its components' marks"
 
 echo "== the installed copy at work"
 title="Installed check $$"
@@ -164,7 +171,7 @@ echo "ok: one entry, version $next_version, with the new files"
 echo "== msiexec /x"
 msiexec /x "$(winepath -w "$next_msi")" /qn || fail "msiexec /x ended with $?"
 [ -f "$settings/tray.ini" ] || fail "removal took the settings in $(winepath -w "$settings")"
-tree_after=$(tree_of | grep -v "^\./users/[^/]*/AppData/Roaming/QuaveraControl")
+tree_after=$(tree_of)
 [ "$tree_after" = "$tree_before" ] ||
   fail "left or made on drive C: $(diff <(echo "$tree_before") <(echo "$tree_after") | grep '^[<>]' | head -n 20)"
 [ -z "$(reg_value "$run_key" QuaveraTray)" ] || fail "the Run value is still there"

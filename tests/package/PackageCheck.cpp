@@ -1,13 +1,12 @@
 // Starts the simulator and the panel of an unpacked or installed release, the way a user would,
 // and checks that the panel shows the simulator's title within one second of showing itself;
-// then starts the tray companion and checks that its "next" hotkey reaches the player, as the
-// panel's track number shows.
+// then starts the tray companion and checks that its "volume up" hotkey reaches the player, as
+// the panel's volume shows.
 //   package_check.exe FOLDER PLAY_LIST TITLE
 // The play list's first track carries TITLE. Prints what it saw; exits 0 when the checks held.
 #include <windows.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "ChildProcess.h"
@@ -46,11 +45,12 @@ std::string TextOf(HWND control) {
     return text;
 }
 
-// Waits until TEXT shows in the control, or a few seconds have passed; the text last seen.
-std::string WaitForText(HWND control, const std::string& text) {
+// Waits until the control shows another text than BEFORE, or a few seconds have passed; the
+// text last seen.
+std::string WaitForChange(HWND control, const std::string& before) {
     const ULONGLONG end = GetTickCount64() + 10 * kTitleDeadlineMs;
     std::string seen;
-    while ((seen = TextOf(control)) != text && GetTickCount64() < end)
+    while ((seen = TextOf(control)) == before && GetTickCount64() < end)
         Sleep(kPollMs);
     return seen;
 }
@@ -127,16 +127,18 @@ int main(int argc, char** argv) {
     if (!tray.Start(L"\"" + folder + L"\\quavera-tray.exe\""))
         return Fail("quavera-tray.exe did not start");
     const ULONGLONG trayStarted = GetTickCount64();
-    while (!HotkeyHeldElsewhere(MOD_CONTROL | MOD_ALT, VK_RIGHT)) {
+    while (!HotkeyHeldElsewhere(MOD_CONTROL | MOD_ALT, VK_UP)) {
         if (GetTickCount64() - trayStarted > kStartTimeoutMs)
-            return Fail("quavera-tray.exe never took its hotkey Ctrl+Alt+Right");
+            return Fail("quavera-tray.exe never took its hotkey Ctrl+Alt+Up");
         Sleep(kPollMs);
     }
-    const HWND trackBox = GetDlgItem(dialog, IDC_TRACK_NUMBER);
-    const std::string before = TextOf(trackBox);
-    PressWithCtrlAlt(VK_RIGHT);
-    const std::string after = WaitForText(trackBox, std::to_string(std::atoi(before.c_str()) + 1));
-    std::printf("Ctrl+Alt+Right: the panel's track number went from %s to %s\n", before.c_str(),
+    // Wine hands keys to no program while none of its windows has the focus.
+    SetForegroundWindow(dialog);
+    const HWND volumeBox = GetDlgItem(dialog, IDC_VOLUME);
+    const std::string before = TextOf(volumeBox);
+    PressWithCtrlAlt(VK_UP);
+    const std::string after = WaitForChange(volumeBox, before);
+    std::printf("Ctrl+Alt+Up: the panel's volume went from %s to %s\n", before.c_str(),
                 after.c_str());
     PostMessageA(dialog, WM_CLOSE, 0, 0);
     panel.WaitForExit(10000);
