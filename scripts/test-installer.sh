@@ -179,3 +179,11 @@ tree_after=$(tree_of)
 ! reg_key_exists "$product_key" || fail "$product_key is still there"
 [ -z "$(uninstall_entries)" ] || fail "an Apps & features entry is still there"
 echo "ok: no file, folder, shortcut, entry or value is left; the settings are"
+
+echo "== without starting with Windows: ADDLOCAL=Everything"
+msiexec /i "$(winepath -w "$msi")" ADDLOCAL=Everything /qn || fail "msiexec /i ADDLOCAL=Everything ended with $?"
+check_files_are "$first_files"
+[ -z "$(reg_value "$run_key" QuaveraTray)" ] || fail "ADDLOCAL=Everything still wrote the Run value"
+msiexec /x "$(winepath -w "$msi")" /qn || fail "msiexec /x ended with $?"
+[ "$(tree_of)" = "$tree_before" ] || fail "the second removal left files behind"
+echo "ok: installed without the Run value, and removed again"
