@@ -84,7 +84,7 @@ version=$(version_of "$msi")
 next_version=$(echo "$version" | awk -F. -v OFS=. '{ $3 += 1; print }')
 cp -r "$first_files" "$work/next"
 echo "The next version." >>"$work/next/README.txt"
-(cd "$work/next" && sha256sum $(LC_ALL=C ls | grep -v '^SHA256SUMS$') >SHA256SUMS)
+(cd "$work/next" && rm SHA256SUMS && files=(*) && sha256sum -- "${files[@]}" >SHA256SUMS)
 touch -d "@$SOURCE_DATE_EPOCH" "$work/next"/*
 next_msi=$work/QuaveraControl-$next_version-win64.msi
 "$here/make-msi.sh" "$next_msi" "$next_version" "$work/next" >/dev/null
@@ -125,7 +125,7 @@ check_shortcut() {
 check_one_entry() {
   local entries
   entries=$(uninstall_entries)
-  [ "$entries" = "$1" ] || fail "Apps & features entries: [$(echo $entries)], expected [$1]"
+  [ "$entries" = "$1" ] || fail "Apps & features entries: [${entries//$'\n'/ }], expected [$1]"
 }
 
 echo "== msiexec /i $(basename "$msi") /qn"
