@@ -53,10 +53,13 @@ mkdir -p "$(dirname "$msi_path")"
   -D "HelpLink=${QC_HOME_URL:-https://project-home.invalid/QuaveraControl}" \
   "$packaging/QuaveraControl.wxs" PackageFiles.wxs)
 # wixl 0.101 makes every property-setting action deferred, where a property set is lost: the
-# repair actions must run at once (type 51).
+# actions here, which set properties for the install itself, must run at once (type 51).
 msibuild "$msi_path.tmp" -q "UPDATE \`CustomAction\` SET \`Type\` = 51 WHERE \`Type\` = 2099"
-msibuild "$msi_path.tmp" -s "Quavera Control $version" "QuaveraControl project" "x64;1033" \
-  "{$(code_for "package $version $(sha256sum <"$folder/SHA256SUMS")")}"
+# msibuild -s sets the subject, author, template and package code together: the first three go
+# back as wixl wrote them.
+summary_field() { msiinfo suminfo "$msi_path.tmp" | sed -n "s/^$1: //p"; }
+msibuild "$msi_path.tmp" -s "$(summary_field Subject)" "$(summary_field Author)" \
+  "$(summary_field Template)" "{$(code_for "package $version $(sha256sum <"$folder/SHA256SUMS")")}"
 /usr/bin/python3 "$here/msi-set-times.py" "$msi_path.tmp" "$SOURCE_DATE_EPOCH"
 mv "$msi_path.tmp" "$msi_path"
 echo "make-msi: $msi_path"

@@ -63,8 +63,9 @@ uninstall_entries() {
               name == "Quavera Control" && version != "" { print version; name = "" }'
 }
 
-version_of() { msiinfo export "$1" Property | tr -d '\r' | awk -F'\t' '$1 == "ProductVersion" { print $2 }'; }
-product_code_of() { msiinfo export "$1" Property | tr -d '\r' | awk -F'\t' '$1 == "ProductCode" { print $2 }'; }
+property_of() { msiinfo export "$1" Property | tr -d '\r' | awk -F'\t' -v name="$2" '$1 == name { print $2 }'; }
+version_of() { property_of "$1" ProductVersion; }
+product_code_of() { property_of "$1" ProductCode; }
 # The product code as Windows Installer names its keys: each group's hex digits reversed, the
 # last two groups byte by byte.
 packed_code_of() {
@@ -75,6 +76,14 @@ print("".join(code[a:b][::-1] for a, b in [(0, 8), (8, 12), (12, 16)] + [(i, i +
 
 : "${SOURCE_DATE_EPOCH:=$(git -C "$here" log -1 --format=%ct)}"
 export SOURCE_DATE_EPOCH
+
+# A value of the installed product's Apps & features entry (under HKCU or, in Wine, HKLM).
+entry_value() {
+  local root
+  for root in HKCU HKLM; do
+    reg_value "$root\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$(product_code_of "$msi")" "$1"
+  done | head -n 1
+}
 
 # The next version: the third number one up (Windows Installer compares only the first three),
 # README.txt changed, so that the upgrade's new files can be told from the old.
@@ -137,7 +146,11 @@ check_shortcut "Quavera Control Tray" quavera-tray.exe
 check_one_entry "$version"
 product_key="$products_key\\$(packed_code_of "$msi")"
 [ -n "$(reg_value "$product_key" ProductIcon)" ] || fail "the product has no icon"
-echo "ok: one Apps & features entry, version $version, with an icon"
+for field in Publisher:Manufacturer HelpLink:ARPHELPLINK; do
+  [ "$(entry_value "${field%%:*}")" = "$(property_of "$msi" "${field#*:}")" ] ||
+    fail "the entry's ${field%%:*} is \"$(entry_value "${field%%:*}")\""
+done
+echo "ok: one Apps & features entry, version $version, with an icon, publisher and help link"
 [ "$(reg_value "$run_key" QuaveraTray)" = "\"$(winepath -w "$installed/quavera-tray.exe")\"" ] ||
   fail "the Run value is \"$(reg_value "$run_key" QuaveraTray)\", not the companion's own form"
 echo "ok: the companion starts with Windows, as its own menu would set it"
