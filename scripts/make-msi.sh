@@ -25,7 +25,7 @@ trap 'rm -rf "$work"' EXIT
 # The upgrade code never changes; every other code is a name-based UUID under it.
 upgrade_code=$(sed -n 's/.*UpgradeCode="\([0-9A-F-]*\)".*/\1/p' "$packaging/QuaveraControl.wxs")
 code_for() {
-  python3 -c 'import sys, uuid; print(str(uuid.uuid5(uuid.UUID(sys.argv[1]), sys.argv[2])).upper())' \
+  /usr/bin/python3 -c 'import sys, uuid; print(str(uuid.uuid5(uuid.UUID(sys.argv[1]), sys.argv[2])).upper())' \
     "$upgrade_code" "$1"
 }
 

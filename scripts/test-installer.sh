@@ -51,6 +51,20 @@ tree_of() {
     grep -v -x -e '\./users/[^/]*/AppData/Roaming/QuaveraControl.*' \
       -e '\./users/[^/]*/AppData/Roaming/Microsoft/Installer' -e '\./windows/Installer'
 }
+# Every registry key under HKCU\Software and HKLM\Software, for a before and after, less Wine's
+# own and Windows Installer's own empty folders for products (there on every Windows; a new
+# prefix has them only after its first install). A product's key inside them still counts.
+keys_of() {
+  local root installer='\[HKEY_[A-Z_]*\\Software\\Microsoft\\(Windows\\CurrentVersion\\)?Installer'
+  for root in HKCU HKLM; do
+    timeout 60 wine reg export "$root\\Software" "$(winepath -w "$work/keys.reg")" /y >/dev/null 2>&1 ||
+      fail "reg export $root\\Software failed"
+    iconv -f UTF-16 -t UTF-8 "$work/keys.reg" | tr -d '\r' | grep '^\['
+  done | LC_ALL=C sort |
+    grep -v -x -E -e '\[HKEY_CURRENT_USER\\Software\\Wine\\.*' \
+      -e "$installer"'(\\(Features|Products|UpgradeCodes))?\]' \
+      -e "$installer"'\\UserData(\\S-[0-9-]*(\\(Components|Products))?)?\]'
+}
 # The Apps & features entries named "Quavera Control", as "version" lines. Windows keeps a
 # per-user product's entry under HKCU, Wine 8 under HKLM: both are read.
 uninstall_entries() {
@@ -106,7 +120,10 @@ settings=$(folder_of APPDATA)/QuaveraControl
 run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 own_key='HKCU\Software\QuaveraControl'
 products_key='HKCU\Software\Microsoft\Installer\Products'
+# A Run value of another program, as a user's Run key holds: it must stay.
+win reg add "$run_key" /v OtherProgram /d 'C:\Other\other.exe' /f >/dev/null
 tree_before=$(tree_of)
+keys_before=$(keys_of)
 
 # The installed files are exactly those of FOLDER, byte for byte.
 check_files_are() {
@@ -187,7 +204,11 @@ msiexec /x "$(winepath -w "$next_msi")" /qn || fail "msiexec /x ended with $?"
 tree_after=$(tree_of)
 [ "$tree_after" = "$tree_before" ] ||
   fail "left or made on drive C: $(diff <(echo "$tree_before") <(echo "$tree_after") | grep '^[<>]' | head -n 20)"
+keys_after=$(keys_of)
+[ "$keys_after" = "$keys_before" ] ||
+  fail "registry keys left or made: $(diff <(echo "$keys_before") <(echo "$keys_after") | grep '^[<>]' | head -n 20)"
 [ -z "$(reg_value "$run_key" QuaveraTray)" ] || fail "the Run value is still there"
+[ -n "$(reg_value "$run_key" OtherProgram)" ] || fail "another program's Run value went too"
 ! reg_key_exists "$own_key" || fail "$own_key is still there"
 ! reg_key_exists "$product_key" || fail "$product_key is still there"
 [ -z "$(uninstall_entries)" ] || fail "an Apps & features entry is still there"
@@ -199,4 +220,5 @@ check_files_are "$first_files"
 [ -z "$(reg_value "$run_key" QuaveraTray)" ] || fail "ADDLOCAL=Everything still wrote the Run value"
 msiexec /x "$(winepath -w "$msi")" /qn || fail "msiexec /x ended with $?"
 [ "$(tree_of)" = "$tree_before" ] || fail "the second removal left files behind"
+[ "$(keys_of)" = "$keys_before" ] || fail "the second removal left registry keys behind"
 echo "ok: installed without the Run value, and removed again"
