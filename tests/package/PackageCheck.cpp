@@ -82,6 +82,53 @@ int Fail(const char* what) {
     return 1;
 }
 
+// The panel shows TITLE within one second of showing itself.
+int CheckTitleShown(HWND dialog, const std::string& title) {
+    const ULONGLONG shown = GetTickCount64();
+    const HWND titleBox = GetDlgItem(dialog, IDC_TITLE);
+    std::string seen;
+    ULONGLONG waited = 0;
+    // Waits on past the deadline, so that a late title is told apart from a wrong one.
+    while ((seen = TextOf(titleBox)) != title && waited < 10 * kTitleDeadlineMs) {
+        Sleep(kPollMs);
+        waited = GetTickCount64() - shown;
+    }
+    waited = GetTickCount64() - shown;
+    std::printf("panel shows title \"%s\" %llu ms after it appeared\n", seen.c_str(), waited);
+    if (seen != title)
+        return Fail(("the panel never showed the simulator's title \"" + title + "\"").c_str());
+    if (waited > kTitleDeadlineMs)
+        return Fail("the simulator's title took longer than one second");
+    std::printf("ok: the packaged panel shows the packaged simulator's title\n");
+    return 0;
+}
+
+// The tray companion of FOLDER, once started, turns the volume up on Ctrl+Alt+Up, as the
+// panel shows.
+int CheckTrayHotkey(const std::wstring& folder, HWND dialog) {
+    ChildProcess tray;
+    if (!tray.Start(L"\"" + folder + L"\\quavera-tray.exe\""))
+        return Fail("quavera-tray.exe did not start");
+    const ULONGLONG started = GetTickCount64();
+    while (!HotkeyHeldElsewhere(MOD_CONTROL | MOD_ALT, VK_UP)) {
+        if (GetTickCount64() - started > kStartTimeoutMs)
+            return Fail("quavera-tray.exe never took its hotkey Ctrl+Alt+Up");
+        Sleep(kPollMs);
+    }
+    // Wine hands keys to no program while none of its windows has the focus.
+    SetForegroundWindow(dialog);
+    const HWND volumeBox = GetDlgItem(dialog, IDC_VOLUME);
+    const std::string before = TextOf(volumeBox);
+    PressWithCtrlAlt(VK_UP);
+    const std::string after = WaitForChange(volumeBox, before);
+    std::printf("Ctrl+Alt+Up: the panel's volume went from %s to %s\n", before.c_str(),
+                after.c_str());
+    if (after == before)
+        return Fail("the tray's hotkey did not reach the player");
+    std::printf("ok: the packaged tray's hotkey reached the packaged simulator\n");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -106,44 +153,10 @@ int main(int argc, char** argv) {
     if (dialog == nullptr)
         return Fail("QuaveraControl.exe showed no panel");
 
-    const ULONGLONG shown = GetTickCount64();
-    const HWND titleBox = GetDlgItem(dialog, IDC_TITLE);
-    std::string seen;
-    ULONGLONG waited = 0;
-    // Waits on past the deadline, so that a late title is told apart from a wrong one.
-    while ((seen = TextOf(titleBox)) != title && waited < 10 * kTitleDeadlineMs) {
-        Sleep(kPollMs);
-        waited = GetTickCount64() - shown;
-    }
-    waited = GetTickCount64() - shown;
-    std::printf("panel shows title \"%s\" %llu ms after it appeared\n", seen.c_str(), waited);
-    if (seen != title)
-        return Fail(("the panel never showed the simulator's title \"" + title + "\"").c_str());
-    if (waited > kTitleDeadlineMs)
-        return Fail("the simulator's title took longer than one second");
-    std::printf("ok: the packaged panel shows the packaged simulator's title\n");
-
-    ChildProcess tray;
-    if (!tray.Start(L"\"" + folder + L"\\quavera-tray.exe\""))
-        return Fail("quavera-tray.exe did not start");
-    const ULONGLONG trayStarted = GetTickCount64();
-    while (!HotkeyHeldElsewhere(MOD_CONTROL | MOD_ALT, VK_UP)) {
-        if (GetTickCount64() - trayStarted > kStartTimeoutMs)
-            return Fail("quavera-tray.exe never took its hotkey Ctrl+Alt+Up");
-        Sleep(kPollMs);
-    }
-    // Wine hands keys to no program while none of its windows has the focus.
-    SetForegroundWindow(dialog);
-    const HWND volumeBox = GetDlgItem(dialog, IDC_VOLUME);
-    const std::string before = TextOf(volumeBox);
-    PressWithCtrlAlt(VK_UP);
-    const std::string after = WaitForChange(volumeBox, before);
-    std::printf("Ctrl+Alt+Up: the panel's volume went from %s to %s\n", before.c_str(),
-                after.c_str());
+    int result = CheckTitleShown(dialog, title);
+    if (result == 0)
+        result = CheckTrayHotkey(folder, dialog);
     PostMessageA(dialog, WM_CLOSE, 0, 0);
     panel.WaitForExit(10000);
-    if (after == before)
-        return Fail("the tray's hotkey did not reach the player");
-    std::printf("ok: the packaged tray's hotkey reached the packaged simulator\n");
-    return 0;
+    return result;
 }
