@@ -54,12 +54,18 @@ dist: bootstrap
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target dist
 
-# The package unpacked into a new folder and a new Wine prefix: its panel shows its simulator.
+# The zip unpacked and the installer installed, each in a new Wine prefix: the panel shows its
+# simulator and the tray's hotkey reaches it; the installer upgrades and removes cleanly; the
+# manifests match the files.
 test-package: dist windows
 	@echo "== release package =="
 	@scripts/test-package.sh build/release build/windows
+	@echo "== installer =="
+	@$(XVFB) scripts/test-installer.sh build/release build/windows
+	@echo "== package manifests =="
+	@tests/package/check-manifests.py build/release .
 
-# Two clean clones of the last commit, in two folders, must give byte-identical packages.
+# Two clean clones of the last commit, in two folders, must give byte-identical zips and installers.
 check-reproducible:
 	@scripts/check-reproducible.sh
 

@@ -29,6 +29,12 @@ have clang++ || need+=(clang)
 /usr/bin/python3 -c 'import selenium' >/dev/null 2>&1 || need+=(python3-selenium)
 have chromium || need+=(chromium)
 have chromedriver || need+=(chromium-driver)
+# The installer (wixl), its tables read back (msitools), its summary times set (olefile) and
+# the winget manifests read back (yaml).
+have wixl || need+=(wixl)
+have msiinfo || need+=(msitools)
+/usr/bin/python3 -c 'import olefile' >/dev/null 2>&1 || need+=(python3-olefile)
+/usr/bin/python3 -c 'import yaml' >/dev/null 2>&1 || need+=(python3-yaml)
 
 [ ${#need[@]} -eq 0 ] && exit 0
 

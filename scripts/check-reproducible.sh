@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds the release package twice, each time with `make dist` in a clean clone of the last
-# commit, the two clones in folders of different names and depths, and compares the two zips
-# byte for byte. Prints both hashes, the zip's size and the size of the stripped panel; exits
-# non-zero when the zips differ. Uncommitted changes are not part of the check.
+# Builds the release twice, each time with `make dist` in a clean clone of the last commit, the
+# two clones in folders of different names and depths, and compares everything in the two dist
+# folders byte for byte: the zip, the installer, SHA256SUMS and the manifests. Prints the hashes,
+# the sizes of the zip, the installer and the stripped panel; when the installers differ, also
+# which of their tables and summary fields do. Exits non-zero when anything differs.
+# Uncommitted changes are not part of the check.
 #   check-reproducible.sh [WORK_DIR]
 set -euo pipefail
 
@@ -12,7 +14,18 @@ work=${1:-$(mktemp -d /tmp/qc-reproducible.XXXXXX)}
 mkdir -p "$work"
 clones=("$work/first" "$work/second/clone-in-a-deeper-folder")
 
-zips=()
+# Every table of an installer as text, then its summary, for telling where two differ.
+installer_as_text() {
+  local table
+  for table in $(msiinfo tables "$1" | LC_ALL=C sort); do
+    echo "== table $table"
+    msiinfo export "$1" "$table" | tr -d '\r'
+  done
+  echo "== summary"
+  msiinfo suminfo "$1"
+}
+
+listings=()
 for clone in "${clones[@]}"; do
   rm -rf "$clone"
   git clone -q --no-hardlinks "$repo" "$clone"
@@ -23,19 +36,26 @@ for clone in "${clones[@]}"; do
     tail -n 40 "$clone.log" >&2
     exit 1
   fi
-  zips+=("$(cat "$clone/build/release/package-path.txt")")
+  (cd "$clone/dist" && find . -type f | LC_ALL=C sort | xargs sha256sum) >"$clone.sums"
+  listings+=("$clone.sums")
 done
 
-first=$(sha256sum "${zips[0]}" | cut -d' ' -f1)
-second=$(sha256sum "${zips[1]}" | cut -d' ' -f1)
+first=${clones[0]}
+zip=$(cat "$first/build/release/package-path.txt")
+msi=$(cat "$first/build/release/installer-path.txt")
 echo "commit $commit"
-echo "$first  ${zips[0]}"
-echo "$second  ${zips[1]}"
-echo "zip: $(stat -c %s "${zips[0]}") bytes; stripped QuaveraControl.exe:" \
-  "$(stat -c %s "${clones[0]}/build/release/bin/QuaveraControl.exe") bytes"
-if [ "$first" != "$second" ]; then
-  echo "check-reproducible: the two packages differ" >&2
+cat "${listings[0]}"
+echo "zip: $(stat -c %s "$zip") bytes; installer: $(stat -c %s "$msi") bytes;" \
+  "stripped QuaveraControl.exe: $(stat -c %s "$first/build/release/bin/QuaveraControl.exe") bytes"
+if ! diff -u "${listings[@]}"; then
+  second_msi=$(cat "${clones[1]}/build/release/installer-path.txt")
+  if ! cmp -s "$msi" "$second_msi"; then
+    echo "check-reproducible: the installers differ; in their tables and summary:" >&2
+    diff <(installer_as_text "$msi") <(installer_as_text "$second_msi") >&2 ||
+      echo "(none: the difference is in the file's layout alone)" >&2
+  fi
+  echo "check-reproducible: the two releases differ" >&2
   exit 1
 fi
-echo "check-reproducible: both packages are byte-identical"
+echo "check-reproducible: both releases are byte-identical"
 [ $# -gt 0 ] || rm -rf "$work"

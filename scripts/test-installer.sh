@@ -1,0 +1,224 @@
+#!/usr/bin/env bash
+# Checks the installer as a user meets it, in a new Wine prefix: installed with msiexec /qn, its
+# files where they belong, its Start-menu entries pointing at them, its Apps & features entry
+# and its Run value; the installed copy passes the package check (tests/package/); installing it
+# again repairs; a next version (built here from the same files, one of them changed) replaces
+# it and leaves one entry; removal leaves nothing of the installer's behind but keeps the
+# user's settings.
+#   test-installer.sh RELEASE_BUILD_DIR WINDOWS_BUILD_DIR
+# Runs inside an X server (make test-package gives it with-xvfb.sh).
+set -euo pipefail
+
+release=$(cd "$1" && pwd)
+build=$(cd "$2" && pwd)
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+msi=$(cat "$release/installer-path.txt")
+zip=$(cat "$release/package-path.txt")
+[ -f "$msi" ] || { echo "test-installer: no installer at $msi (make dist)" >&2; exit 1; }
+for program in package_check shortcut_target; do
+  [ -f "$build/bin/$program.exe" ] ||
+    { echo "test-installer: build the Windows tree first: $program.exe missing" >&2; exit 1; }
+done
+[ -n "${DISPLAY:-}" ] || { echo "test-installer: run it inside an X server" >&2; exit 2; }
+
+work=$(mktemp -d "$release/installer-check.XXXXXX")
+# shellcheck source=wine-env.sh
+. "$here/wine-env.sh" "$work"
+# Start-menu entries would otherwise become menu entries of this Linux desktop too.
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
+cleanup() {
+  if [ -d "$WINEPREFIX" ]; then stop_wineserver; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+win() { timeout 120 wine "$@" 2>/dev/null | tr -d '\r'; }
+msiexec() { timeout 300 wine msiexec "$@" </dev/null; }
+# The folder a Windows variable names, as a Linux path.
+folder_of() { winepath -u "$(win cmd /c echo "%$1%")"; }
+# One registry value's data, empty when there is none.
+reg_value() { win reg query "$1" /v "$2" | awk -v name="$2" '$1 == name { $1 = $2 = ""; sub(/^ +/, ""); print }'; }
+reg_key_exists() { timeout 60 wine reg query "$1" >/dev/null 2>&1; }
+# Every file and folder under the prefix's drive C, for a before and after, less the settings
+# folder and Windows Installer's own cache folders (there on every Windows; a new prefix has
+# them only after its first install). What is inside those caches still counts.
+tree_of() {
+  (cd "$WINEPREFIX/drive_c" && find . | LC_ALL=C sort) |
+    grep -v -x -e '\./users/[^/]*/AppData/Roaming/QuaveraControl.*' \
+      -e '\./users/[^/]*/AppData/Roaming/Microsoft/Installer' -e '\./windows/Installer'
+}
+# Every registry key under HKCU\Software and HKLM\Software, for a before and after, less Wine's
+# own and Windows Installer's own empty folders for products (there on every Windows; a new
+# prefix has them only after its first install). A product's key inside them still counts.
+keys_of() {
+  local root installer='\[HKEY_[A-Z_]*\\Software\\Microsoft\\(Windows\\CurrentVersion\\)?Installer'
+  for root in HKCU HKLM; do
+    timeout 60 wine reg export "$root\\Software" "$(winepath -w "$work/keys.reg")" /y >/dev/null 2>&1 ||
+      fail "reg export $root\\Software failed"
+    iconv -f UTF-16 -t UTF-8 "$work/keys.reg" | tr -d '\r' | grep '^\['
+  done | LC_ALL=C sort |
+    grep -v -x -E -e '\[HKEY_CURRENT_USER\\Software\\Wine\\.*' \
+      -e "$installer"'(\\(Features|Products|UpgradeCodes))?\]' \
+      -e "$installer"'\\UserData(\\S-[0-9-]*(\\(Components|Products))?)?\]'
+}
+# The Apps & features entries named "Quavera Control", as "version" lines. Windows keeps a
+# per-user product's entry under HKCU, Wine 8 under HKLM: both are read.
+uninstall_entries() {
+  local root
+  for root in HKCU HKLM; do
+    win reg query "$root\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall" /s
+  done | awk '/^HKEY/ { name = ""; version = "" }
+              $1 == "DisplayName" { $1 = $2 = ""; name = substr($0, 3) }
+              $1 == "DisplayVersion" { version = $3 }
+              name == "Quavera Control" && version != "" { print version; name = "" }'
+}
+
+property_of() { msiinfo export "$1" Property | tr -d '\r' | awk -F'\t' -v name="$2" '$1 == name { print $2 }'; }
+version_of() { property_of "$1" ProductVersion; }
+product_code_of() { property_of "$1" ProductCode; }
+# The product code as Windows Installer names its keys: each group's hex digits reversed, the
+# last two groups byte by byte.
+packed_code_of() {
+  product_code_of "$1" | tr -d '{}-' | /usr/bin/python3 -c 'import sys
+code = sys.stdin.read().strip()
+print("".join(code[a:b][::-1] for a, b in [(0, 8), (8, 12), (12, 16)] + [(i, i + 2) for i in range(16, 32, 2)]))'
+}
+
+: "${SOURCE_DATE_EPOCH:=$(git -C "$here" log -1 --format=%ct)}"
+export SOURCE_DATE_EPOCH
+
+# A value of the installed product's Apps & features entry (under HKCU or, in Wine, HKLM).
+entry_value() {
+  local root
+  for root in HKCU HKLM; do
+    reg_value "$root\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$(product_code_of "$msi")" "$1"
+  done | head -n 1
+}
+
+# The next version: the third number one up (Windows Installer compares only the first three),
+# README.txt changed, so that the upgrade's new files can be told from the old.
+unzip -q "$zip" -d "$work/first"
+first_files=$(cd "$work/first"/*/ && pwd)
+version=$(version_of "$msi")
+next_version=$(echo "$version" | awk -F. -v OFS=. '{ $3 += 1; print }')
+cp -r "$first_files" "$work/next"
+echo "The next version." >>"$work/next/README.txt"
+(cd "$work/next" && rm SHA256SUMS && files=(*) && sha256sum -- "${files[@]}" >SHA256SUMS)
+touch -d "@$SOURCE_DATE_EPOCH" "$work/next"/*
+next_msi=$work/QuaveraControl-$next_version-win64.msi
+"$here/make-msi.sh" "$next_msi" "$next_version" "$work/next" >/dev/null
+
+"$here/wine-prefix.sh"
+local_programs=$(folder_of LOCALAPPDATA)/Programs
+installed=$local_programs/QuaveraControl
+start_menu=$(folder_of APPDATA)/Microsoft/Windows/Start\ Menu/Programs
+settings=$(folder_of APPDATA)/QuaveraControl
+run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
+own_key='HKCU\Software\QuaveraControl'
+products_key='HKCU\Software\Microsoft\Installer\Products'
+# A Run value of another program, as a user's Run key holds: it must stay.
+win reg add "$run_key" /v OtherProgram /d 'C:\Other\other.exe' /f >/dev/null
+tree_before=$(tree_of)
+keys_before=$(keys_of)
+
+# The installed files are exactly those of FOLDER, byte for byte.
+check_files_are() {
+  [ "$(cd "$installed" && ls | LC_ALL=C sort)" = "$(cd "$1" && ls | LC_ALL=C sort)" ] ||
+    fail "installed: $(cd "$installed" && ls | tr '\n' ' '); expected: $(cd "$1" && ls | tr '\n' ' ')"
+  local file
+  for file in "$1"/*; do
+    cmp -s "$file" "$installed/$(basename "$file")" || fail "installed $(basename "$file") differs"
+  done
+}
+
+# The Start-menu entry named $1 starts the installed program $2, in the installed folder.
+check_shortcut() {
+  local link=$start_menu/$1.lnk read
+  [ -f "$link" ] || fail "no Start-menu entry \"$1\""
+  read=$(win "$build/bin/shortcut_target.exe" "$(winepath -w "$link")")
+  [ "$(sed -n 's/^target //p' <<<"$read")" = "$(winepath -w "$installed/$2")" ] ||
+    fail "\"$1\" starts $(sed -n 's/^target //p' <<<"$read"), not the installed $2"
+  [ "$(sed -n '/^folder /{s/^folder //; s/\\$//; p}' <<<"$read")" = "$(winepath -w "$installed")" ] ||
+    fail "\"$1\" starts in $(sed -n 's/^folder //p' <<<"$read")"
+  echo "ok: \"$1\" starts $(sed -n 's/^target //p' <<<"$read")"
+}
+
+# One Apps & features entry, with the version $1.
+check_one_entry() {
+  local entries
+  entries=$(uninstall_entries)
+  [ "$entries" = "$1" ] || fail "Apps & features entries: [${entries//$'\n'/ }], expected [$1]"
+}
+
+echo "== msiexec /i $(basename "$msi") /qn"
+msiexec /i "$(winepath -w "$msi")" /qn || fail "msiexec /i ended with $?"
+check_files_are "$first_files"
+echo "ok: the files are in $(winepath -w "$installed")"
+check_shortcut "Quavera Control" QuaveraControl.exe
+check_shortcut "Quavera Control Tray" quavera-tray.exe
+check_one_entry "$version"
+product_key="$products_key\\$(packed_code_of "$msi")"
+[ -n "$(reg_value "$product_key" ProductIcon)" ] || fail "the product has no icon"
+for field in Publisher:Manufacturer HelpLink:ARPHELPLINK; do
+  [ "$(entry_value "${field%%:*}")" = "$(property_of "$msi" "${field#*:}")" ] ||
+    fail "the entry's ${field%%:*} is \"$(entry_value "${field%%:*}")\""
+done
+echo "ok: one Apps & features entry, version $version, with an icon, publisher and help link"
+[ "$(reg_value "$run_key" QuaveraTray)" = "\"$(winepath -w "$installed/quavera-tray.exe")\"" ] ||
+  fail "the Run value is \"$(reg_value "$run_key" QuaveraTray)\", not the companion's own form"
+echo "ok: the companion starts with Windows, as its own menu would set it"
+reg_key_exists "$own_key" || fail "no $own_key, where the installer keeps its components' marks"
+
+echo "== the installed copy at work"
+title="Installed check $$"
+printf 'C:\\Music\\check.mp3|%s|The Checkers|300\n' "$title" >"$work/playlist.txt"
+win "$build/bin/package_check.exe" "$(winepath -w "$installed")" "$(winepath -w "$work/playlist.txt")" \
+  "$title" | tee "$work/check.out"
+grep -q "^ok: the packaged tray" "$work/check.out" || fail "the installed copy failed its check"
+mkdir -p "$settings"
+echo "[hotkeys]" >>"$settings/tray.ini"
+
+echo "== the same version again repairs"
+rm "$installed/README.txt" "$start_menu/Quavera Control.lnk"
+msiexec /i "$(winepath -w "$msi")" /qn || fail "msiexec /i again ended with $?"
+check_files_are "$first_files"
+check_shortcut "Quavera Control" QuaveraControl.exe
+check_one_entry "$version"
+echo "ok: a removed file and entry are back"
+
+echo "== the next version over it: $(basename "$next_msi")"
+msiexec /i "$(winepath -w "$next_msi")" /qn || fail "msiexec /i of the next version ended with $?"
+check_files_are "$work/next"
+check_one_entry "$next_version"
+check_shortcut "Quavera Control Tray" quavera-tray.exe
+[ -n "$(reg_value "$run_key" QuaveraTray)" ] || fail "the upgrade lost the Run value"
+echo "ok: one entry, version $next_version, with the new files"
+
+echo "== msiexec /x"
+msiexec /x "$(winepath -w "$next_msi")" /qn || fail "msiexec /x ended with $?"
+[ -f "$settings/tray.ini" ] || fail "removal took the settings in $(winepath -w "$settings")"
+tree_after=$(tree_of)
+[ "$tree_after" = "$tree_before" ] ||
+  fail "left or made on drive C: $(diff <(echo "$tree_before") <(echo "$tree_after") | grep '^[<>]' | head -n 20)"
+keys_after=$(keys_of)
+[ "$keys_after" = "$keys_before" ] ||
+  fail "registry keys left or made: $(diff <(echo "$keys_before") <(echo "$keys_after") | grep '^[<>]' | head -n 20)"
+[ -z "$(reg_value "$run_key" QuaveraTray)" ] || fail "the Run value is still there"
+[ -n "$(reg_value "$run_key" OtherProgram)" ] || fail "another program's Run value went too"
+! reg_key_exists "$own_key" || fail "$own_key is still there"
+! reg_key_exists "$product_key" || fail "$product_key is still there"
+[ -z "$(uninstall_entries)" ] || fail "an Apps & features entry is still there"
+echo "ok: no file, folder, shortcut, entry or value is left; the settings are"
+
+echo "== without starting with Windows: ADDLOCAL=Everything"
+msiexec /i "$(winepath -w "$msi")" ADDLOCAL=Everything /qn || fail "msiexec /i ADDLOCAL=Everything ended with $?"
+check_files_are "$first_files"
+[ -z "$(reg_value "$run_key" QuaveraTray)" ] || fail "ADDLOCAL=Everything still wrote the Run value"
+msiexec /x "$(winepath -w "$msi")" /qn || fail "msiexec /x ended with $?"
+[ "$(tree_of)" = "$tree_before" ] || fail "the second removal left files behind"
+[ "$(keys_of)" = "$keys_before" ] || fail "the second removal left registry keys behind"
+echo "ok: installed without the Run value, and removed again"
