@@ -1,4 +1,5 @@
-# The release package (make dist): the programs listed here, README.txt, LICENSE and SHA256SUMS
+# The release package (make dist): the programs listed here, README.txt, LICENSE, the licenses of
+# what is built into them (THIRD-PARTY-LICENSES.txt) and SHA256SUMS
 # in dist/QuaveraControl-<version>-win64.zip. Adding a program to the package is one line.
 set(QC_PACKAGED_PROGRAMS
   QuaveraControl
@@ -18,6 +19,7 @@ endforeach()
 add_custom_target(dist
   COMMAND ${PROJECT_SOURCE_DIR}/scripts/make-dist.sh ${QC_PACKAGE}
           ${PROJECT_SOURCE_DIR}/packaging/README.txt ${PROJECT_SOURCE_DIR}/LICENSE
+          ${PROJECT_SOURCE_DIR}/packaging/THIRD-PARTY-LICENSES.txt
           ${qc_package_programs}
   DEPENDS ${QC_PACKAGED_PROGRAMS}
   VERBATIM)

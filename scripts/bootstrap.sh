@@ -29,6 +29,10 @@ have clang++ || need+=(clang)
 /usr/bin/python3 -c 'import selenium' >/dev/null 2>&1 || need+=(python3-selenium)
 have chromium || need+=(chromium)
 have chromedriver || need+=(chromium-driver)
+# The pages' QR code library and the page audits come pinned from npm; QR codes are read back.
+have node || need+=(nodejs)
+have npm || need+=(npm)
+have zbarimg || need+=(zbar-tools)
 
 [ ${#need[@]} -eq 0 ] && exit 0
 
