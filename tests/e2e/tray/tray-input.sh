@@ -109,10 +109,20 @@ click_icon() {
 menu_window() { xdotool search --onlyvisible --class quavera-tray 2>/dev/null | head -n 1; }
 menu_shown() { [ -n "$(menu_window)" ]; }
 
+# Right-clicks the icon until its menu shows: a companion just started may not have its icon
+# in Wine's tray yet, where the last one's was.
+open_menu() {
+  local tries
+  for tries in 1 2 3 4 5 6 7 8 9 10; do
+    click_icon 3
+    WAIT_SECONDS=3 wait_until menu_shown && return 0
+  done
+  return 1
+}
+
 # Opens the icon's menu and picks the item with the letter $1 from the keyboard.
 choose_from_menu() {
-  click_icon 3
-  wait_until menu_shown || fail "right-clicking the icon showed no menu"
+  open_menu || fail "right-clicking the icon showed no menu"
   xdo windowfocus --sync "$(menu_window)"
   xdo key "$1"
 }
@@ -181,26 +191,37 @@ choose_from_menu w
 wait_until eval '! starts_with_windows' || fail "Start with Windows stayed on"
 echo "ok: Start with Windows on and off"
 
-echo "== a second start, and a third while the second one's message is open"
+echo "== a second start"
 "$run" "$bin/quavera-tray.exe" --settings "$settings" &
 second_pid=$!
 pids+=("$second_pid")
 wait_until note_count_is 1 || fail "a second start said nothing"
 notes | grep -q "already running" || fail "a second start said: $(notes | tail -n +2)"
-has_exited "$tray_pid" && fail "a second start ended the first"
-stop_tray
-start_tray
-note_count_is 1 || fail "with the first ended, a third start was refused as well"
 helper qc-window.exe close "$NOTE_TITLE" >/dev/null
 wait_until has_exited "$second_pid" || fail "the second start did not end"
-has_exited "$tray_pid" && fail "the second start's end ended the third"
-echo "ok: a second start says so and ends, and holds nothing meanwhile"
+has_exited "$tray_pid" && fail "a second start ended the first"
+echo "ok: a second start says so and ends"
 
 echo "== Exit"
 choose_from_menu x
 wait_until has_exited "$tray_pid" || fail "Exit did not end the companion"
 [ -z "$(held_keys)" ] || fail "after Exit these keys are still held: $(held_keys | tr '\n' ' ')"
 echo "ok: after Exit every key is free"
+
+echo "== a third start while a refused second one's message is open"
+start_tray
+"$run" "$bin/quavera-tray.exe" --settings "$settings" &
+second_pid=$!
+pids+=("$second_pid")
+wait_until note_count_is 1 || fail "a second start said nothing"
+stop_tray
+start_tray
+note_count_is 1 || fail "with the first ended, a third start was refused as well"
+helper qc-window.exe close "$NOTE_TITLE" >/dev/null
+wait_until has_exited "$second_pid" || fail "the second start did not end"
+has_exited "$tray_pid" && fail "the second start's end ended the third"
+stop_tray
+echo "ok: the refused start held nothing while its message was open"
 
 echo "== a key another program holds"
 rm -f "$settings"
@@ -258,8 +279,12 @@ except OSError:
 EOF_PY
 }
 remote_answers() { [ "$(http_status /api/status "$key")" = 200 ]; }
+# Free for a new listener; connections the remote closed may linger in TIME_WAIT, which
+# SO_REUSEADDR lets a listener pass, but not another listener.
 port_is_free() {
-  python3 -c 'import socket, sys; s = socket.socket(); s.bind(("", int(sys.argv[1])))' "$remote_port"
+  python3 -c 'import socket, sys
+s = socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+s.bind(("", int(sys.argv[1]))); s.listen()' "$remote_port"
 }
 remote_settings() { printf '[remote]\r\nreach=%s\r\nport=%s\r\n' "$1" "$remote_port" >"$settings"; }
 
@@ -283,7 +308,8 @@ echo "ok: with the remote off the port is free"
 
 echo "== a port another program holds"
 python3 -c 'import socket, sys, time
-s = socket.socket(); s.bind(("", int(sys.argv[1]))); s.listen(); print("held", flush=True); time.sleep(600)' \
+s = socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+s.bind(("", int(sys.argv[1]))); s.listen(); print("held", flush=True); time.sleep(600)' \
   "$remote_port" >"$work/port-holder.out" &
 port_holder_pid=$!
 pids+=("$port_holder_pid")
