@@ -57,7 +57,7 @@ class AuditTest(unittest.TestCase):
         cls.rig = webrig.current_rig()
         cls.addClassCleanup(cls.rig.stop_all)
         cls.audits = installed_audits(cls.rig.build)
-        cls.sim = cls.rig.start_sim("--playlist", write_playlist(cls.rig.work))
+        cls.playlist = write_playlist(cls.rig.work)
         # Listening beyond this machine, so that the pairing page is there; reached through
         # the loopback address only.
         cls.key = "0123456789abcdef0123456789abcdef"
@@ -66,7 +66,12 @@ class AuditTest(unittest.TestCase):
         port = webrig.free_port("0.0.0.0")
         cls.web = cls.rig.start_web("--token-file", "audit-token", listen=f"0.0.0.0:{port}",
                                     token=cls.key)
-        cls.assert_answered(cls.web.command("play", 1))
+
+    def setUp(self):
+        # Each audit starts with a player on track 1: the overlay paints nothing without one.
+        if self.rig.state("SIM_STATE_PLAY_STATE") is None:
+            self.rig.start_sim("--playlist", self.playlist)
+        self.assert_answered(self.web.command("play", 1))
 
     @staticmethod
     def assert_answered(answer):
@@ -75,14 +80,18 @@ class AuditTest(unittest.TestCase):
 
     def lighthouse(self, path):
         report = os.path.join(self.rig.work, f"lighthouse{path.replace('/', '-')}.json")
-        flags = [f for f in CHROMIUM_FLAGS if not f.startswith("--window-size")]
-        subprocess.run([
+        # Lighthouse splits its Chromium flags on spaces, except inside double quotes.
+        flags = [f'{f.split("=", 1)[0]}="{f.split("=", 1)[1]}"' if " " in f else f
+                 for f in CHROMIUM_FLAGS if not f.startswith("--window-size")]
+        run = subprocess.run([
             "node", os.path.join(self.audits, "node_modules", "lighthouse", "cli", "index.js"),
             f"http://{self.web.authority}{path}",
             "--only-categories=accessibility,best-practices", "--output=json",
             f"--output-path={report}", "--quiet", f"--chrome-flags={' '.join(flags)}",
             "--extra-headers", json.dumps({"Authorization": f"Bearer {self.key}"}),
-        ], check=True, timeout=LIGHTHOUSE_SECONDS, env=dict(os.environ, CHROME_PATH=CHROMIUM))
+        ], capture_output=True, text=True, timeout=LIGHTHOUSE_SECONDS,
+            env=dict(os.environ, CHROME_PATH=CHROMIUM))
+        self.assertEqual(run.returncode, 0, f"lighthouse {path} failed: {run.stderr[-2000:]}")
         with open(report, encoding="utf-8") as file:
             return json.load(file)
 
