@@ -21,8 +21,6 @@ constexpr ApiRoute kApiRoutes[] = {
 constexpr std::string_view kPairingPaths[] = {"/pair", "/pair.js", "/qrcode.js", "/api/pairing",
                                               "/api/new-key"};
 
-// What a phone's home screen fetches without the cookie, and what the page that asks for the
-// key is styled with: none of it tells anything about the player.
 constexpr std::string_view kPublicPaths[] = {"/manifest.webmanifest", "/icon-192.png",
                                              "/icon-512.png", "/apple-touch-icon.png",
                                              "/style.css"};
@@ -93,11 +91,6 @@ bool FindRoute(std::string_view path, Verdict& verdict) {
     return verdict.page != nullptr;
 }
 
-bool IsPublic(std::string_view path) {
-    return std::find(std::begin(kPublicPaths), std::end(kPublicPaths), path) !=
-           std::end(kPublicPaths);
-}
-
 bool IsPost(Route route) {
     return route == Route::Command || route == Route::NewKey;
 }
@@ -124,6 +117,11 @@ bool IsJson(std::string_view contentType) {
 bool IsPairingPath(std::string_view path) {
     return std::find(std::begin(kPairingPaths), std::end(kPairingPaths), path) !=
            std::end(kPairingPaths);
+}
+
+bool IsPublicPath(std::string_view path) {
+    return std::find(std::begin(kPublicPaths), std::end(kPublicPaths), path) !=
+           std::end(kPublicPaths);
 }
 
 bool SplitHost(std::string_view host, std::string& name, unsigned& port) {
@@ -166,7 +164,7 @@ Verdict JudgeRequest(const Request& request, const ServerIdentity& identity,
     if (IsPairingPath(path) && (identity.token.empty() || !fromThisComputer))
         return Refused(http::status::not_found, "the pairing page is for this computer only");
     Verdict verdict;
-    if (!identity.token.empty() && !IsPublic(path) &&
+    if (!identity.token.empty() && !IsPublicPath(path) &&
         !ShowsToken(request, identity.token, verdict.setsCookie))
         return Unauthorized(path);
     if (!ComesFromThisServer(request))

@@ -43,6 +43,10 @@ Verdict JudgeRequest(const Request& request, const ServerIdentity& identity,
 // Whether the path is one of the pairing page's, which only this computer may have.
 bool IsPairingPath(std::string_view path);
 
+// Whether the path is served without the token: what a phone's home screen fetches without the
+// cookie (the manifest and icons) and the style sheet, none of which tells about the player.
+bool IsPublicPath(std::string_view path);
+
 // The host name of a Host header in lower case, brackets of an IPv6 address removed, and its
 // port (80 when none is given). False when it is malformed.
 bool SplitHost(std::string_view host, std::string& name, unsigned& port);
