@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """quavera-tray's phone remote, beside the simulated player under Wine:
-  - the companion's processor time with the remote on and one event client, against the
+  - with the simulator playing, so that every read changes the status and goes out:
+    the companion's processor time with the remote on and one event client, against the
     companion with the remote off and against quavera-web alone with one event client, read
     from /proc (Wine's GetProcessTimes does not report another process's time);
   - the companion's hotkey-to-command time while 100 event clients are connected, against none
@@ -79,6 +80,9 @@ def main():
         rig.start_sim()
         port = webrig.free_port()
         tray, web = start_tray(rig, "local", port)
+        # Playing, so the status changes every read and goes out to every event client.
+        if web.command("play", 1).status != 200:
+            raise webrig.RigError("the companion's remote did not start the player")
         on = with_event_clients(web, 1, lambda: web_bench.core_share(tray.pid, cpu_seconds))
         quiet = hotkey_times(rig)
         crowded = with_event_clients(web, EVENT_CLIENTS, lambda: hotkey_times(rig))
@@ -89,11 +93,12 @@ def main():
         alone = rig.start_web()
         web_alone = with_event_clients(alone, 1,
                                        lambda: web_bench.core_share(alone.pid, cpu_seconds))
-        print(f"processor time beside the simulator ({cpu_seconds} s each, share of one core)")
+        print(f"processor time beside the playing simulator ({cpu_seconds} s each, share of one "
+              "core)")
         print(f"  quavera-tray, remote on, 1 event client: {on:.2f} % (no goal)")
         print(f"  quavera-tray, remote off:                {off:.2f} % (no goal)")
         print(f"  quavera-web alone, 1 event client:       {web_alone:.2f} % (no goal)")
-        print(f"hotkey to command through quavera-tray, {HOTKEY_ROUNDS} rounds")
+        print(f"hotkey to command through quavera-tray, {HOTKEY_ROUNDS} rounds, while playing")
         print(f"  no event clients:    median {quiet[0]:.2f} ms, worst {quiet[1]:.2f} ms (no goal)")
         print(f"  {EVENT_CLIENTS} event clients:   median {crowded[0]:.2f} ms, worst "
               f"{crowded[1]:.2f} ms (no goal)")
