@@ -120,11 +120,13 @@ open_menu() {
   return 1
 }
 
-# Opens the icon's menu and picks the item with the letter $1 from the keyboard.
+# Opens the icon's menu and picks the item with the letter $1 from the keyboard ("e s": the
+# item s of the submenu e).
 choose_from_menu() {
   open_menu || fail "right-clicking the icon showed no menu"
   xdo windowfocus --sync "$(menu_window)"
-  xdo key "$1"
+  # shellcheck disable=SC2086 # one key name each
+  xdo key $1
 }
 
 
@@ -295,8 +297,26 @@ wait_until remote_answers || fail "the remote does not answer with the key: $(ht
 [ "$(http_status /api/status)" = 401 ] || fail "without the key: $(http_status /api/status)"
 [ "$(http_status /pair "$key")" = 200 ] || fail "the pairing page: $(http_status /pair "$key")"
 check_effect press_hotkey "ctrl+alt+Right|SIM_STATE_TRACK_NUMBER|2|command PC_NEXT 0"
-stop_tray
 echo "ok: the remote came with the companion: 200 with the key, 401 without"
+
+# Wine hands a web address to the first program of its Browsers setting: here one that only
+# writes the address down.
+browser_key='HKCU\Software\Wine\WineBrowser'
+printf '#!/bin/sh\necho "$1" >>"%s"\n' "$work/browser.log" >"$work/record-browser"
+chmod +x "$work/record-browser"
+timeout 30 wine reg add "$browser_key" /v Browsers /d "$work/record-browser" /f >/dev/null 2>&1 ||
+  fail "the test could not set Wine's browser"
+choose_from_menu "e s"
+wait_until grep -q "^http://127.0.0.1:$remote_port/pair?token=$key" "$work/browser.log" ||
+  fail "Show phone link opened: $(cat "$work/browser.log" 2>/dev/null)"
+timeout 30 wine reg delete "$browser_key" /v Browsers /f >/dev/null 2>&1 || true
+echo "ok: Show phone link opened the pairing page with the key"
+
+choose_from_menu "e o"
+wait_until grep -q "^reach=off" "$settings" || fail "Phone remote > Off was not saved"
+wait_until port_is_free || fail "Phone remote > Off left port $remote_port held"
+stop_tray
+echo "ok: Phone remote > Off from the menu, saved, and the port free at once"
 
 echo "== switched off in the settings file, then restarted"
 remote_settings off
