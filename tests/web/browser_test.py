@@ -485,6 +485,8 @@ class BrowserTest(unittest.TestCase):
 
     def decoded_code(self):
         picture = os.path.join(self.rig.work, "pair-code.png")
+        self.assertTrue(wait_until(lambda: self.browser.execute_script(
+            "return document.getElementById('code').complete"), seconds=5))
         self.assertTrue(self.element("code").screenshot(picture))
         read = subprocess.run(["zbarimg", "--raw", "-q", picture], capture_output=True,
                               text=True, timeout=30)
@@ -512,6 +514,19 @@ class BrowserTest(unittest.TestCase):
         self.wait_for_text("title", title_of(1))
         self.tap(self.element("next"))
         self.assert_sim_reaches_track(2)
+
+        # New key, from the page's button: a new code, and the old key refused at once.
+        self.emulate((800, 900), phone=False)
+        self.browser.get(f"http://{web.authority}/pair")
+        self.assertTrue(wait_until(lambda: self.text_of("address") == address, seconds=10))
+        self.element("new-key").click()
+        renewed = wait_until(lambda: self.text_of("address") not in (address, "…") and
+                             self.text_of("address"), seconds=10)
+        self.assertTrue(renewed, f"the page still shows {self.text_of('address')!r}")
+        self.assertEqual(self.decoded_code(), renewed)
+        self.assertEqual(web.request("GET", "/api/status").status, 401)
+        new_key = urllib.parse.parse_qs(urllib.parse.urlsplit(renewed).query)["token"][0]
+        self.assertEqual(web.request("GET", "/api/status", token=new_key).status, 200)
 
     def test_a_new_key_ends_the_old_one_at_once_and_an_open_remote_says_so(self):
         web, old_key = self.start_paired_server()
