@@ -9,7 +9,8 @@ set(QC_PACKAGED_PROGRAMS
   quavera-web)
 set(QC_PACKAGED_TEXTS
   ${PROJECT_SOURCE_DIR}/packaging/README.txt
-  ${PROJECT_SOURCE_DIR}/LICENSE)
+  ${PROJECT_SOURCE_DIR}/LICENSE
+  ${PROJECT_SOURCE_DIR}/packaging/THIRD-PARTY-LICENSES.txt)
 
 set(QC_DIST_DIR ${PROJECT_SOURCE_DIR}/dist)
 # Where the release's files go, for the scripts that check them.

@@ -1,19 +1,24 @@
-# Writes a C++ source that holds every file of the pages folder, for FindPage (Pages.h):
-#   cmake -DPAGES_DIR=<folder> -DOUTPUT=<file.cpp> -P EmbedPages.cmake
-# remote.html is served at "/", overlay.html at "/overlay", every other file at "/<name>".
-file(GLOB files RELATIVE ${PAGES_DIR} ${PAGES_DIR}/*)
-list(SORT files)
+# Writes a C++ source that holds every file of the pages folder and the files built for them,
+# for FindPage (Pages.h):
+#   cmake -DPAGES_DIR=<folder> [-DEXTRA_FILES=<path;...>] -DOUTPUT=<file.cpp> -P EmbedPages.cmake
+# remote.html is served at "/", overlay.html at "/overlay", pair.html at "/pair", every other
+# file at "/<name>".
+file(GLOB files ${PAGES_DIR}/*)
+list(APPEND files ${EXTRA_FILES})
+list(SORT files COMPARE FILE_BASENAME)
 
 set(types_html "text/html; charset=utf-8")
 set(types_js "text/javascript; charset=utf-8")
 set(types_css "text/css; charset=utf-8")
 set(types_svg "image/svg+xml")
 set(types_png "image/png")
+set(types_webmanifest "application/manifest+json")
 
 set(arrays "")
 set(rows "")
 set(index 0)
-foreach(name IN LISTS files)
+foreach(file IN LISTS files)
+  get_filename_component(name ${file} NAME)
   get_filename_component(extension ${name} LAST_EXT)
   string(SUBSTRING "${extension}" 1 -1 extension)
   if(NOT DEFINED types_${extension})
@@ -23,10 +28,12 @@ foreach(name IN LISTS files)
     set(path "/")
   elseif(name STREQUAL "overlay.html")
     set(path "/overlay")
+  elseif(name STREQUAL "pair.html")
+    set(path "/pair")
   else()
     set(path "/${name}")
   endif()
-  file(READ ${PAGES_DIR}/${name} hex HEX)
+  file(READ ${file} hex HEX)
   string(LENGTH "${hex}" digits)
   math(EXPR size "${digits} / 2")
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")

@@ -35,6 +35,10 @@ have wixl || need+=(wixl)
 have msiinfo || need+=(msitools)
 /usr/bin/python3 -c 'import olefile' >/dev/null 2>&1 || need+=(python3-olefile)
 /usr/bin/python3 -c 'import yaml' >/dev/null 2>&1 || need+=(python3-yaml)
+# The pages' QR code library and the page audits come pinned from npm; QR codes are read back.
+have node || need+=(nodejs)
+have npm || need+=(npm)
+have zbarimg || need+=(zbar-tools)
 
 [ ${#need[@]} -eq 0 ] && exit 0
 

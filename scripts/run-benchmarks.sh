@@ -24,4 +24,5 @@ for bench in tick_bench refill_bench open_list_bench ctl_bench; do
 done
 run "processor time" timeout 600 "$here/../bench/cpu-bench.sh" "$build" "$cpu_seconds"
 run "web server" timeout 900 /usr/bin/python3 "$here/../bench/web-bench.py" "$build" "$here/.." "$cpu_seconds"
+run "tray with the phone remote" timeout 900 /usr/bin/python3 "$here/../bench/tray-bench.py" "$build" "$here/.." "$cpu_seconds"
 exit $failed

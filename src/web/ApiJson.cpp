@@ -38,6 +38,11 @@ std::string VersionJson(const PlayerStatus& status) {
     return JsonText(Json{{"version", VersionText(status)}});
 }
 
+std::string PairingJson(const std::vector<std::string>& addresses, unsigned port,
+                        const std::string& key) {
+    return JsonText(Json{{"addresses", addresses}, {"port", port}, {"key", key}});
+}
+
 std::string ErrorJson(const std::string& reason) {
     return JsonText(Json{{"error", reason}});
 }

@@ -17,6 +17,11 @@ std::string DrivesJson(const std::vector<DriveEntry>& drives);
 // {"version":"5.1.10"}
 std::string VersionJson(const PlayerStatus& status);
 
+// {"addresses":["192.168.1.5", …],"port":8975,"key":"…"}: what the pairing page shows, the
+// address a phone should use first.
+std::string PairingJson(const std::vector<std::string>& addresses, unsigned port,
+                        const std::string& key);
+
 // {"error":"…"}
 std::string ErrorJson(const std::string& reason);
 

@@ -2,6 +2,7 @@
 
 #include "AccessToken.h"
 #include "ApiJson.h"
+#include "PairingAddresses.h"
 #include "Responses.h"
 #include "SocketRelease.h"
 #include "TextHelpers.h"
@@ -97,6 +98,14 @@ std::string HttpSession::Peer() const {
     return AddressOf(socket_.remote_endpoint(ignored));
 }
 
+// A browser on this computer connects from a loopback address, or from the address it
+// connected to.
+bool HttpSession::FromThisComputer() const {
+    boost::system::error_code error;
+    const tcp::endpoint peer = socket_.remote_endpoint(error);
+    return !error && (peer.address().is_loopback() || AddressOf(peer) == arrivalAddress_);
+}
+
 void HttpSession::ReadRequest() {
     parser_.emplace();
     parser_->header_limit(kHeaderLimit);
@@ -116,7 +125,8 @@ void HttpSession::HeaderRead(beast::error_code error) {
         return;
     }
     const Request& head = parser_->get();
-    verdict_ = JudgeRequest(head, state_.Identity(), ArrivalAddress());
+    const std::string& arrival = ArrivalAddress();
+    verdict_ = JudgeRequest(head, state_.Identity(), arrival, FromThisComputer());
     if (verdict_.status != http::status::ok) {
         waiting_ = false;
         Refuse(verdict_, head.version(), LoggedRequest(head),
@@ -200,7 +210,30 @@ void HttpSession::Carry() {
     case Route::Command:
         CarryCommand();
         return;
+    case Route::Pairing:
+        Reply(JsonAnswer(request_, http::status::ok,
+                         PairingJson(MachinePairingAddresses(), state_.Identity().port,
+                                     state_.Identity().token)));
+        return;
+    case Route::NewKey:
+        CarryNewKey();
+        return;
     }
+}
+
+// The page that asked keeps working: it gets the new key as its cookie.
+void HttpSession::CarryNewKey() {
+    std::string error;
+    if (!state_.ReplaceKey(error)) {
+        Reply(JsonAnswer(request_, http::status::internal_server_error, ErrorJson(error)));
+        return;
+    }
+    const ServerIdentity& identity = state_.Identity();
+    Response response =
+        JsonAnswer(request_, http::status::ok,
+                   PairingJson(MachinePairingAddresses(), identity.port, identity.token));
+    SetTokenCookie(response, identity.token);
+    Reply(std::move(response));
 }
 
 void HttpSession::CarryCommand() {

@@ -42,6 +42,8 @@ private:
     void Handle();
     void Carry();
     void CarryCommand();
+    void CarryNewKey();
+    bool FromThisComputer() const;
     void CarryJob(PlayerReader::Job job, bool asksPlayer = true);
     void Refuse(const Verdict& verdict, unsigned version, const std::string& logged,
                 bool keepAlive);

@@ -15,7 +15,18 @@ constexpr ApiRoute kApiRoutes[] = {
     {"/api/status", Route::Status},   {"/api/tracks", Route::Tracks},
     {"/api/drives", Route::Drives},   {"/api/version", Route::Version},
     {"/api/command", Route::Command}, {"/api/events", Route::Events},
+    {"/api/pairing", Route::Pairing}, {"/api/new-key", Route::NewKey},
 };
+
+constexpr std::string_view kPairingPaths[] = {"/pair", "/pair.js", "/qrcode.js", "/api/pairing",
+                                              "/api/new-key"};
+
+constexpr std::string_view kPublicPaths[] = {"/manifest.webmanifest", "/icon-192.png",
+                                             "/icon-512.png", "/apple-touch-icon.png",
+                                             "/style.css"};
+
+// What a browser shows when a page is opened with no key or an old one.
+constexpr std::string_view kUnpairedPage = "/unpaired.html";
 
 // The shared lowering, for the views the HTTP library gives.
 std::string Lower(std::string_view text) {
@@ -80,6 +91,20 @@ bool FindRoute(std::string_view path, Verdict& verdict) {
     return verdict.page != nullptr;
 }
 
+bool IsPost(Route route) {
+    return route == Route::Command || route == Route::NewKey;
+}
+
+// A page (not its script or style) that is refused for its key explains how to pair again.
+Verdict Unauthorized(std::string_view path) {
+    Verdict refused = Refused(http::status::unauthorized,
+                              "no token or a wrong one: open the address quavera-web printed");
+    const PageFile* page = FindPage(path);
+    if (page && page->contentType.substr(0, 9) == "text/html")
+        refused.page = FindPage(kUnpairedPage);
+    return refused;
+}
+
 bool IsJson(std::string_view contentType) {
     const std::string type = Lower(contentType.substr(0, contentType.find(';')));
     const size_t first = type.find_first_not_of(" \t");
@@ -88,6 +113,16 @@ bool IsJson(std::string_view contentType) {
 }
 
 } // namespace
+
+bool IsPairingPath(std::string_view path) {
+    return std::find(std::begin(kPairingPaths), std::end(kPairingPaths), path) !=
+           std::end(kPairingPaths);
+}
+
+bool IsPublicPath(std::string_view path) {
+    return std::find(std::begin(kPublicPaths), std::end(kPublicPaths), path) !=
+           std::end(kPublicPaths);
+}
 
 bool SplitHost(std::string_view host, std::string& name, unsigned& port) {
     size_t nameEnd = host.size();
@@ -113,7 +148,7 @@ bool SplitHost(std::string_view host, std::string& name, unsigned& port) {
 }
 
 Verdict JudgeRequest(const Request& request, const ServerIdentity& identity,
-                     const std::string& arrivalAddress) {
+                     const std::string& arrivalAddress, bool fromThisComputer) {
     if (HasOtherTransferCoding(request)) {
         Verdict refused =
             Refused(http::status::bad_request, "a transfer coding other than chunked");
@@ -125,18 +160,21 @@ Verdict JudgeRequest(const Request& request, const ServerIdentity& identity,
     if (!NamesThisServer(request, identity, arrivalAddress))
         return Refused(http::status::misdirected_request,
                        "the Host header does not name this server");
+    const std::string_view path = TargetPath(request.target());
+    if (IsPairingPath(path) && (identity.token.empty() || !fromThisComputer))
+        return Refused(http::status::not_found, "the pairing page is for this computer only");
     Verdict verdict;
-    if (!identity.token.empty() && !ShowsToken(request, identity.token, verdict.setsCookie))
-        return Refused(http::status::unauthorized,
-                       "no token or a wrong one: open the address quavera-web printed");
+    if (!identity.token.empty() && !IsPublicPath(path) &&
+        !ShowsToken(request, identity.token, verdict.setsCookie))
+        return Unauthorized(path);
     if (!ComesFromThisServer(request))
         return Refused(http::status::forbidden, "requests from other sites are not taken");
-    if (!FindRoute(TargetPath(request.target()), verdict))
+    if (!FindRoute(path, verdict))
         return Refused(http::status::not_found, "no such page");
     // The token in an address is only for opening a page, which turns it into the cookie.
     if (verdict.setsCookie && verdict.route != Route::Page)
         return Refused(http::status::unauthorized, "the API takes the token as a header or cookie");
-    const http::verb allowed = verdict.route == Route::Command ? http::verb::post : http::verb::get;
+    const http::verb allowed = IsPost(verdict.route) ? http::verb::post : http::verb::get;
     if (request.method() != allowed) {
         Verdict refused =
             Refused(http::status::method_not_allowed,
@@ -144,7 +182,7 @@ Verdict JudgeRequest(const Request& request, const ServerIdentity& identity,
         refused.route = verdict.route;
         return refused;
     }
-    if (verdict.route == Route::Command && !IsJson(request[http::field::content_type]))
+    if (IsPost(verdict.route) && !IsJson(request[http::field::content_type]))
         return Refused(http::status::unsupported_media_type,
                        "a command must be sent as application/json");
     return verdict;

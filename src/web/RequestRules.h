@@ -10,14 +10,15 @@
 #include <string>
 #include <vector>
 
-enum class Route { Status, Tracks, Drives, Version, Command, Events, Page };
+enum class Route { Status, Tracks, Drives, Version, Command, Events, Pairing, NewKey, Page };
 
 struct ServerIdentity {
     // The names a Host header may give (lower case): the listening address, "localhost" and
     // the machine's own names. The address a connection arrived at is accepted as well.
     std::vector<std::string> hostNames;
     unsigned short port = 0;
-    std::string token; // empty: none is needed (loopback)
+    std::string token;     // empty: none is needed (loopback)
+    std::string tokenFile; // UTF-8, where a new key is kept; empty: the usual file
 };
 
 struct Verdict {
@@ -32,8 +33,19 @@ struct Verdict {
     bool closes = false;
 };
 
+// The pairing page and its API show and change the key, so they exist only on a server that
+// needs one (it listens on the network), and only for a browser on this computer (a peer on a
+// loopback address or on the address the connection arrived at): any other peer gets 404,
+// whatever it shows.
 Verdict JudgeRequest(const Request& request, const ServerIdentity& identity,
-                     const std::string& arrivalAddress);
+                     const std::string& arrivalAddress, bool fromThisComputer = false);
+
+// Whether the path is one of the pairing page's, which only this computer may have.
+bool IsPairingPath(std::string_view path);
+
+// Whether the path is served without the token: what a phone's home screen fetches without the
+// cookie (the manifest and icons) and the style sheet, none of which tells about the player.
+bool IsPublicPath(std::string_view path);
 
 // The host name of a Host header in lower case, brackets of an IPv6 address removed, and its
 // port (80 when none is given). False when it is malformed.

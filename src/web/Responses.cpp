@@ -45,23 +45,33 @@ Response PageAnswer(const Request& request, const PageFile& page) {
 
 Response RefusalAnswer(unsigned version, const Verdict& verdict, bool keepAlive) {
     const http::status status = verdict.status;
-    Response response =
-        Made(version, status, "text/plain; charset=utf-8",
-             std::to_string(static_cast<unsigned>(status)) + " " +
-                 std::string(http::obsolete_reason(status)) + ": " + verdict.reason + "\n",
-             keepAlive);
+    Response response = verdict.page ? Made(version, status, verdict.page->contentType,
+                                            std::string(verdict.page->body), keepAlive)
+                                     : Made(version, status, "text/plain; charset=utf-8",
+                                            std::to_string(static_cast<unsigned>(status)) + " " +
+                                                std::string(http::obsolete_reason(status)) + ": " +
+                                                verdict.reason + "\n",
+                                            keepAlive);
     if (status == http::status::method_not_allowed)
-        response.set(http::field::allow, verdict.route == Route::Command ? "POST" : "GET");
+        response.set(http::field::allow,
+                     verdict.route == Route::Command || verdict.route == Route::NewKey ? "POST"
+                                                                                       : "GET");
     if (status == http::status::unauthorized)
         response.set(http::field::www_authenticate, "Bearer");
     return response;
 }
 
+// Kept for a year: the remote opened from a phone's home screen has no address with the token.
+void SetTokenCookie(Response& response, const std::string& token) {
+    response.set(http::field::set_cookie, std::string(kTokenCookie) + "=" + token +
+                                              "; Path=/; Max-Age=31536000; HttpOnly; "
+                                              "SameSite=Strict");
+}
+
 Response TokenCookieAnswer(const Request& request, const std::string& token) {
     Response response = Answer(request, http::status::see_other, "text/plain; charset=utf-8", "");
     response.set(http::field::location, TargetWithoutToken(request.target()));
-    response.set(http::field::set_cookie,
-                 std::string(kTokenCookie) + "=" + token + "; Path=/; HttpOnly; SameSite=Strict");
+    SetTokenCookie(response, token);
     return response;
 }
 

@@ -21,6 +21,9 @@ Response PageAnswer(const Request& request, const PageFile& page);
 // whole, the connection is closed.
 Response RefusalAnswer(unsigned version, const Verdict& verdict, bool keepAlive);
 
+// The cookie that carries the token from now on.
+void SetTokenCookie(Response& response, const std::string& token);
+
 // The page's own address without the token, and the cookie that now carries the token.
 Response TokenCookieAnswer(const Request& request, const std::string& token);
 

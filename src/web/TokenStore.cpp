@@ -2,6 +2,7 @@
 
 #include "AccessToken.h"
 #include "AnsiText.h"
+#include "FileWriting.h"
 #include "HandleGuard.h"
 #include "Refuse.h"
 #include "SettingsFolder.h"
@@ -114,4 +115,17 @@ bool LoadOrCreateToken(const std::string& path, std::string& token, std::string&
         return Refuse("cannot read the token file " + name + ": " + SystemMessage(GetLastError()),
                       error);
     return StoreNewToken(widePath, name, token, error);
+}
+
+bool ReplaceToken(const std::string& path, std::string& token, std::string& error) {
+    std::wstring widePath = Utf8ToWide(path);
+    if (path.empty() && !DefaultPath(widePath, error))
+        return false;
+    std::string fresh;
+    if (!NewToken(fresh, error))
+        return false;
+    if (!ReplaceFileBytes(widePath, fresh + "\n"))
+        return Refuse("cannot store the new token in " + WideToUtf8(widePath), error);
+    token = fresh;
+    return true;
 }

@@ -3,6 +3,7 @@
 #include "RefusalLine.h"
 #include "Responses.h"
 #include "StatusJson.h"
+#include "TokenStore.h"
 
 #include <boost/asio/post.hpp>
 
@@ -25,6 +26,15 @@ void WebState::StartReading() {
 void WebState::Stop() {
     events_.CloseAll();
     reader_.Stop();
+}
+
+bool WebState::ReplaceKey(std::string& error) {
+    std::string key;
+    if (!ReplaceToken(identity_.tokenFile, key, error))
+        return false;
+    identity_.token = key;
+    events_.CloseAll();
+    return true;
 }
 
 void WebState::RunJob(PlayerReader::Job job, std::function<void(const JobAnswer&)> answered,

@@ -29,6 +29,10 @@ public:
     void Stop();
 
     const ServerIdentity& Identity() const { return identity_; }
+    // Puts a new key in place of the old one, which stops working at once: the event clients
+    // that showed it are let go. False with a one-line reason, the old key kept, when the new
+    // one cannot be stored.
+    bool ReplaceKey(std::string& error);
     const std::string& StatusJson() const { return statusJson_; }
     PlayerReader& Reader() { return reader_; }
 

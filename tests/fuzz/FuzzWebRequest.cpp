@@ -1,6 +1,7 @@
 // Raw bytes as a network client sends them, through quavera-web's parser limits, request
 // checks, routing and command bodies. Whatever arrives, a refusal must carry a reason, a
-// request without the token must not pass, and a body must be taken or refused with a reason.
+// request without the token must not pass (but for the home-screen files), the pairing page
+// must not pass for a peer elsewhere, and a body must be taken or refused with a reason.
 #include "AccessToken.h"
 #include "ApiJson.h"
 #include "FuzzInput.h"
@@ -20,13 +21,16 @@ ServerIdentity Identity(const std::string& token) {
     return identity;
 }
 
-void Judge(const Request& request, const std::string& token) {
-    const Verdict verdict = JudgeRequest(request, Identity(token), "10.0.0.7");
+void Judge(const Request& request, const std::string& token, bool fromThisComputer) {
+    const Verdict verdict = JudgeRequest(request, Identity(token), "10.0.0.7", fromThisComputer);
     Require((verdict.status == http::status::ok) == verdict.reason.empty());
     if (verdict.status != http::status::ok)
         return;
     Require(verdict.route != Route::Page || verdict.page != nullptr);
-    if (!token.empty()) {
+    const std::string_view path = TargetPath(request.target());
+    // The pairing page shows the key: only to this computer, and only where there is one.
+    Require(!IsPairingPath(path) || (fromThisComputer && !token.empty()));
+    if (!token.empty() && !IsPublicPath(path)) {
         // It passed, so it showed the token somewhere.
         bool shown = SameToken(BearerToken(request[http::field::authorization]), token) ||
                      SameToken(QueryToken(request.target()), token);
@@ -55,7 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (error || !parser.is_done())
         return 0;
     const Request request = parser.release();
-    Judge(request, "");
-    Judge(request, kToken);
+    for (const bool fromThisComputer : {false, true}) {
+        Judge(request, "", fromThisComputer);
+        Judge(request, kToken, fromThisComputer);
+    }
     return 0;
 }

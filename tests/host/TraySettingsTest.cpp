@@ -33,6 +33,8 @@ struct FileCase {
     bool hotkeysOn;
     std::vector<std::pair<HotkeyAction, Hotkey>> changed; // from the defaults
     std::vector<const char*> problems;
+    RemoteReach remote = RemoteReach::Off;
+    unsigned short remotePort = kDefaultRemotePort;
 };
 
 TEST(TraySettings, EachFileGivesWhatItCanAndTheDefaultsForTheRest) {
@@ -85,6 +87,15 @@ TEST(TraySettings, EachFileGivesWhatItCanAndTheDefaultsForTheRest) {
          true,
          {{HotkeyAction::Next, {kCtrlAlt, 'N'}}},
          {"line 2: not name=value"}},
+        {"the remote's reach, port and a bad value of each",
+         "[remote]\nreach=Network\nport=9000\n[REMOTE]\nreach=everywhere\nport=70000\nport=x\n"
+         "[hotkeys]\nnext=Ctrl+Alt+N\n",
+         true,
+         {{HotkeyAction::Next, {kCtrlAlt, 'N'}}},
+         {"line 5: reach is off, local or network, not 'everywhere'",
+          "line 6: port is a number from 1 to 65535", "line 7: port is a number"},
+         RemoteReach::Network,
+         9000},
         {"keys outside the section are not read",
          "next=Ctrl+Alt+N\n[other]\nstop=\n",
          true,
@@ -99,6 +110,8 @@ TEST(TraySettings, EachFileGivesWhatItCanAndTheDefaultsForTheRest) {
         for (const auto& change : c.changed)
             expected.Key(change.first) = change.second;
         EXPECT_EQ(read.hotkeysOn, expected.hotkeysOn) << c.what;
+        EXPECT_EQ(read.remote, c.remote) << c.what;
+        EXPECT_EQ(read.remotePort, c.remotePort) << c.what;
         for (int i = 0; i < kHotkeyActionCount; ++i)
             EXPECT_EQ(HotkeyName(read.keys[i]), HotkeyName(expected.keys[i]))
                 << c.what << ": " << HotkeyActionName((HotkeyAction)i);
@@ -116,6 +129,8 @@ TEST(TraySettings, WrittenTextReadsBackTheSameWithoutProblems) {
     changed.Key(HotkeyAction::Next) = {0, 0xB0};
     changed.Key(HotkeyAction::Stop) = {};
     changed.Key(HotkeyAction::Mute) = {kWin | kShift, 0x70};
+    changed.remote = RemoteReach::ThisComputer;
+    changed.remotePort = 1;
     for (const TraySettings& settings : {DefaultTraySettings(), changed}) {
         std::vector<std::string> problems;
         const std::string text = WriteTraySettings(settings);

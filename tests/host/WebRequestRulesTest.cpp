@@ -195,8 +195,75 @@ TEST(WebRequestRules, OnlyAPageOpenedWithTheTokenSetsTheCookie) {
     EXPECT_EQ(answer.result(), http::status::see_other);
     EXPECT_EQ(answer[http::field::location], "/overlay?font=40&hide=stopped");
     EXPECT_EQ(answer[http::field::set_cookie],
-              "quavera_token=" + kToken + "; Path=/; HttpOnly; SameSite=Strict");
+              "quavera_token=" + kToken + "; Path=/; Max-Age=31536000; HttpOnly; SameSite=Strict");
     EXPECT_FALSE(JudgeRequest(Parsed(Get("/", kBearer)), Identity(kToken), "").setsCookie);
+}
+
+// The pairing page shows and changes the key: a peer that is not this computer never learns it
+// is there, with the key or without, and a server without a key (loopback only) has none.
+TEST(WebRequestRules, PairingIsOnlyForThisComputerAndTheHomeScreenFilesForAll) {
+    const std::string newKey = "POST /api/new-key HTTP/1.1\r\nHost: 192.168.1.5:8975\r\n"
+                               "Content-Type: application/json\r\nContent-Length: 2\r\n" +
+                               kBearer + "\r\n{}";
+    const struct {
+        const char* what;
+        std::string raw;
+        bool serverHasKey;
+        bool fromThisComputer;
+        http::status status;
+    } cases[] = {
+        {"this computer, with the key", Get("/pair", kBearer), true, true, http::status::ok},
+        {"this computer, the key in the address", Get("/pair?token=" + kToken), true, true,
+         http::status::ok},
+        {"this computer, no key", Get("/pair"), true, true, http::status::unauthorized},
+        {"another peer, with the key", Get("/pair", kBearer), true, false, http::status::not_found},
+        {"another peer, no key", Get("/pair"), true, false, http::status::not_found},
+        {"another peer, the key in the address", Get("/pair?token=" + kToken), true, false,
+         http::status::not_found},
+        {"another peer, the script", Get("/pair.js", kBearer), true, false,
+         http::status::not_found},
+        {"another peer, the code library", Get("/qrcode.js", kBearer), true, false,
+         http::status::not_found},
+        {"another peer, the key as JSON", Get("/api/pairing", kBearer), true, false,
+         http::status::not_found},
+        {"another peer, a new key", newKey, true, false, http::status::not_found},
+        {"this computer, the key as JSON", Get("/api/pairing", kBearer), true, true,
+         http::status::ok},
+        {"this computer, a new key", newKey, true, true, http::status::ok},
+        {"this computer, a new key by GET", Get("/api/new-key", kBearer), true, true,
+         http::status::method_not_allowed},
+        {"a server without a key, this computer", Get("/pair"), false, true,
+         http::status::not_found},
+        {"a server without a key, its JSON", Get("/api/pairing"), false, true,
+         http::status::not_found},
+        {"another peer, the remote with the key", Get("/", kBearer), true, false, http::status::ok},
+        {"another peer, the remote without the key", Get("/"), true, false,
+         http::status::unauthorized},
+        {"another peer, the home-screen manifest without the key", Get("/manifest.webmanifest"),
+         true, false, http::status::ok},
+        {"another peer, a home-screen icon without the key", Get("/apple-touch-icon.png"), true,
+         false, http::status::ok},
+    };
+    for (const auto& c : cases) {
+        const Verdict verdict = JudgeRequest(Parsed(c.raw), Identity(c.serverHasKey ? kToken : ""),
+                                             "192.168.1.5", c.fromThisComputer);
+        EXPECT_EQ(verdict.status, c.status) << c.what;
+    }
+}
+
+// A page opened with no key or an old one says how to pair again; a script or the API gets the
+// plain refusal.
+TEST(WebRequestRules, APageRefusedForItsKeyExplainsHowToPairAgain) {
+    const Verdict page = JudgeRequest(Parsed(Get("/?token=ffffffffffffffffffffffffffffffff")),
+                                      Identity(kToken), "", false);
+    ASSERT_EQ(page.status, http::status::unauthorized);
+    ASSERT_NE(page.page, nullptr);
+    const Response answer = RefusalAnswer(11, page, false);
+    EXPECT_EQ(answer[http::field::content_type], "text/html; charset=utf-8");
+    EXPECT_NE(answer.body().find("key"), std::string::npos);
+    for (const char* target : {"/remote.js", "/api/status"})
+        EXPECT_EQ(JudgeRequest(Parsed(Get(target)), Identity(kToken), "", false).page, nullptr)
+            << target;
 }
 
 TEST(WebRequestRules, RefusalsSayWhyAndNameWhatIsAllowed) {

@@ -9,13 +9,17 @@ nothing but the loopback address. Exits 77 (CTest's skip) only when Chromium is 
 Screenshots of both pages land in <build dir>/web-screenshots/.
 """
 
+import ipaddress
+import json
 import os
 import secrets
 import shutil
 import struct
+import subprocess
 import sys
 import time
 import unittest
+import urllib.parse
 
 SKIPPED = 77
 CHROMIUM = shutil.which("chromium")
@@ -413,6 +417,166 @@ class BrowserTest(unittest.TestCase):
                 shown = wait_until(lambda: self.computed("overlay", "visibility") == expected,
                                    seconds=5)
                 self.assertTrue(shown, f"the overlay is not {expected} while stopped")
+
+    def test_keys_work_the_player_except_in_fields_and_lists(self):
+        self.open_live_remote()
+        self.browser.execute_script("document.activeElement.blur()")
+        self.browser.switch_to.active_element.send_keys(Keys.ARROW_RIGHT)
+        self.assert_sim_reaches_track(2)
+        volume = self.rig.state("SIM_STATE_VOLUME")
+        self.browser.switch_to.active_element.send_keys(Keys.ARROW_DOWN)
+        self.assertTrue(wait_until(lambda: self.rig.state("SIM_STATE_VOLUME") < volume, 10),
+                        "ArrowDown left the volume where it was")
+        # In the list of tracks and in a field, the keys are theirs.
+        for field in ("volume", "tracks"):
+            with self.subTest(focus=field):
+                target = self.element(field)
+                if field == "tracks":
+                    target = target.find_element(By.TAG_NAME, "button")
+                self.browser.execute_script("arguments[0].focus()", target)
+                self.browser.switch_to.active_element.send_keys(Keys.ARROW_RIGHT)
+                time.sleep(1)
+                self.assertEqual(self.sim_track(), 2)
+        self.browser.execute_script("document.activeElement.blur()")
+        self.browser.switch_to.active_element.send_keys(Keys.ARROW_LEFT)
+        self.assert_sim_reaches_track(1)
+
+    def test_the_home_screen_manifest_and_its_icons(self):
+        self.open("/")
+        self.wait_for_text("title", title_of(1))
+        manifest = self.browser.execute_script("""
+            const link = document.querySelector('link[rel=manifest]');
+            const answer = await fetch(link.href);
+            return {status: answer.status, type: answer.headers.get('content-type'),
+                    body: await answer.text(),
+                    touch: document.querySelector('link[rel=apple-touch-icon]').href};
+        """)
+        self.assertEqual(manifest["status"], 200)
+        self.assertEqual(manifest["type"], "application/manifest+json")
+        fields = json.loads(manifest["body"])
+        self.assertEqual((fields["name"], fields["short_name"], fields["start_url"],
+                          fields["display"]), ("Quavera remote", "Quavera", "/", "standalone"))
+        self.assertTrue(fields["theme_color"] and fields["background_color"])
+        icons = [(icon["src"], icon["sizes"]) for icon in fields["icons"]]
+        self.assertEqual(sorted(size for _, size in icons), ["192x192", "512x512"])
+        for source, size in icons + [(urllib.parse.urlsplit(manifest["touch"]).path, "180x180")]:
+            with self.subTest(icon=source):
+                shown = self.browser.execute_script("""
+                    const image = new Image();
+                    image.src = arguments[0];
+                    await image.decode();
+                    return `${image.naturalWidth}x${image.naturalHeight}`;
+                """, source)
+                self.assertEqual(shown, size)
+
+    # Pairing: a second server that listens on every address, with a key; the browser on this
+    # computer reaches it through the loopback address only.
+
+    def start_paired_server(self):
+        key = secrets.token_hex(16)
+        with open(os.path.join(self.rig.work, "pair-token"), "w", encoding="ascii") as file:
+            file.write(key)
+        port = webrig.free_port("0.0.0.0")
+        web = self.rig.start_web("--token-file", "pair-token", listen=f"0.0.0.0:{port}",
+                                 token=key)
+        self.addCleanup(web.stop)
+        self.addCleanup(self.browser.delete_all_cookies)
+        return web, key
+
+    def decoded_code(self):
+        picture = os.path.join(self.rig.work, "pair-code.png")
+        self.assertTrue(wait_until(lambda: self.browser.execute_script(
+            "return document.getElementById('code').complete"), seconds=5))
+        self.assertTrue(self.element("code").screenshot(picture))
+        read = subprocess.run(["zbarimg", "--raw", "-q", picture], capture_output=True,
+                              text=True, timeout=30)
+        self.assertEqual(read.returncode, 0, f"zbarimg read no code: {read.stderr}")
+        return read.stdout.strip()
+
+    def test_the_pairing_code_holds_the_network_address_and_opens_the_remote(self):
+        web, key = self.start_paired_server()
+        self.emulate((800, 900), phone=False)
+        self.browser.get(f"http://{web.authority}/pair?token={key}")
+        self.assertNotIn(key, self.browser.current_url)
+        address = wait_until(lambda: self.text_of("address").startswith("http://") and
+                             self.text_of("address"), seconds=10)
+        self.assertTrue(address, f"the page shows {self.text_of('address')!r}")
+        self.assertEqual(self.decoded_code(), address)
+        shown = urllib.parse.urlsplit(address)
+        self.assertFalse(ipaddress.ip_address(shown.hostname).is_loopback, address)
+        self.assertEqual(shown.port, web.port)
+        self.assertEqual(urllib.parse.parse_qs(shown.query), {"token": [key]})
+
+        # The code's path and key, through the loopback address, as a phone would open them.
+        self.browser.delete_all_cookies()
+        self.emulate(PHONE, phone=True)
+        self.browser.get(f"http://{web.authority}{shown.path}?{shown.query}")
+        self.wait_for_text("title", title_of(1))
+        self.tap(self.element("next"))
+        self.assert_sim_reaches_track(2)
+
+        # New key, from the page's button: a new code, and the old key refused at once.
+        self.emulate((800, 900), phone=False)
+        self.browser.get(f"http://{web.authority}/pair")
+        self.assertTrue(wait_until(lambda: self.text_of("address") == address, seconds=10))
+        self.element("new-key").click()
+        renewed = wait_until(lambda: self.text_of("address") not in (address, "…") and
+                             self.text_of("address"), seconds=10)
+        self.assertTrue(renewed, f"the page still shows {self.text_of('address')!r}")
+        self.assertEqual(self.decoded_code(), renewed)
+        self.assertEqual(web.request("GET", "/api/status").status, 401)
+        new_key = urllib.parse.parse_qs(urllib.parse.urlsplit(renewed).query)["token"][0]
+        self.assertEqual(web.request("GET", "/api/status", token=new_key).status, 200)
+
+    def test_a_new_key_ends_the_old_one_at_once_and_an_open_remote_says_so(self):
+        web, old_key = self.start_paired_server()
+        self.emulate(PHONE, phone=True)
+        self.browser.get(f"http://{web.authority}/?token={old_key}")
+        self.wait_for_text("title", title_of(1))
+
+        answer = web.request("POST", "/api/new-key", {})
+        self.assertEqual(answer.status, 200, answer)
+        new_key = answer.json()["key"]
+        self.assertNotEqual(new_key, old_key)
+        self.assertEqual(web.request("GET", "/api/status").status, 401)
+        self.assertEqual(web.request("GET", "/api/status", token=new_key).status, 200)
+        self.assertIn(f"token={new_key}", answer.headers["set-cookie"])
+        with open(os.path.join(self.rig.work, "pair-token"), encoding="ascii") as file:
+            self.assertEqual(file.read().strip(), new_key, "the new key is kept for a restart")
+
+        said = wait_until(lambda: "changed on the computer" in self.text_of("message"), 15)
+        self.assertTrue(said, f"the open remote says {self.text_of('message')!r}")
+        self.browser.get(f"http://{web.authority}/?token={old_key}")
+        heading = self.browser.find_element(By.TAG_NAME, "h1").text
+        self.assertEqual(heading, "Pair this phone again")
+        time.sleep(2)
+        self.assertTrue(self.browser.current_url.endswith(f"/?token={old_key}"),
+                        "the page moved on by itself")
+
+    # The overlay on track changes only.
+
+    def test_the_overlay_on_change_shows_for_its_seconds_and_again_on_the_next(self):
+        self.open("/overlay?show=change&seconds=2", OVERLAY_VIEW, phone=False)
+        self.wait_for_text("now-playing", overlay_text(1))
+        opacity = lambda: float(self.computed("overlay", "opacity"))  # noqa: E731
+        self.assertTrue(wait_until(lambda: opacity() == 0, seconds=5), "it did not fade out")
+        for command, track in (("next", 2), ("next", 3)):
+            with self.subTest(track=track):
+                self.assertEqual(self.web.command(command).status, 200)
+                self.assertTrue(wait_until(lambda: opacity() == 1, seconds=1),
+                                "not shown within 1 s of the change")
+                self.assertEqual(self.text_of("now-playing"), overlay_text(track))
+                time.sleep(3)
+                self.assertEqual(opacity(), 0, "still shown 3 s after the change")
+
+    def test_the_overlay_on_change_does_not_fade_for_reduced_motion(self):
+        self.browser.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+            "features": [{"name": "prefers-reduced-motion", "value": "reduce"}]})
+        self.addCleanup(self.browser.execute_cdp_cmd, "Emulation.setEmulatedMedia",
+                        {"features": []})
+        self.open("/overlay?show=change&seconds=2", OVERLAY_VIEW, phone=False)
+        self.wait_for_text("now-playing", overlay_text(1))
+        self.assertEqual(self.computed("overlay", "transitionDuration"), "0s")
 
     # Pictures for the README.
 

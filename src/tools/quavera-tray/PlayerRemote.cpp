@@ -10,6 +10,7 @@ namespace {
 constexpr size_t kTipCharacters = 127;
 
 const wchar_t kNoPlayerTip[] = L"Quavera is not running";
+const wchar_t kHungPlayerTip[] = L"Quavera does not answer";
 
 } // namespace
 
@@ -27,11 +28,19 @@ bool PlayerRemote::CarryOut(const std::string& actionName) {
 TrayView PlayerRemote::Read() {
     TrayView view;
     view.tip = kNoPlayerTip;
-    if (session_.Connect() != PlayerReach::Answering)
+    PlayerReach reach = session_.Connect();
+    PlayerStatus status;
+    if (reach == PlayerReach::Answering) {
+        status = ReadStatus(session_);
+        reach = session_.Reach();
+    }
+    if (reach != PlayerReach::Answering) {
+        view.present = reach == PlayerReach::Hung;
+        if (view.present)
+            view.tip = kHungPlayerTip;
         return view;
-    const PlayerStatus status = ReadStatus(session_);
-    if (session_.Reach() != PlayerReach::Answering)
-        return view;
+    }
+    view.present = true;
     view.running = true;
     view.muted = status.muted;
     view.tip = TipText(status.artist, status.title, status.playState);

@@ -9,9 +9,10 @@
 
 // What the icon shows and the menu needs.
 struct TrayView {
-    bool running = false;
+    bool running = false; // a player answered the whole read
+    bool present = false; // a player window exists, answering or not: none is to be started
     bool muted = false;
-    std::wstring tip; // "artist – title" and the play state, or that no player runs
+    std::wstring tip; // "artist – title" and the play state, or why there is none
 };
 
 class PlayerRemote {

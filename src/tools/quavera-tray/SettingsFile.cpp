@@ -54,6 +54,20 @@ bool ReadFileBytes(const std::wstring& path, std::string& bytes, std::string& pr
     return read;
 }
 
+// Older editors save "Unicode" as UTF-16 with a byte-order mark; the settings are read as UTF-8.
+std::string AsUtf8(const std::string& bytes) {
+    const bool little = bytes.compare(0, 2, "\xff\xfe") == 0;
+    if (!little && bytes.compare(0, 2, "\xfe\xff") != 0)
+        return bytes;
+    std::wstring wide;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        const unsigned char first = (unsigned char)bytes[i];
+        const unsigned char second = (unsigned char)bytes[i + 1];
+        wide += (wchar_t)(little ? first | second << 8 : second | first << 8);
+    }
+    return WideToUtf8(wide);
+}
+
 std::string JoinedProblems(const std::vector<std::string>& problems) {
     std::string line;
     for (const std::string& problem : problems)
@@ -75,7 +89,7 @@ TraySettings SettingsFile::Load() {
         return saved_;
     }
     std::vector<std::string> problems;
-    const TraySettings settings = ReadTraySettings(text, problems);
+    const TraySettings settings = ReadTraySettings(AsUtf8(text), problems);
     if (!problems.empty())
         TellDebugger(path_, JoinedProblems(problems));
     saved_ = settings;

@@ -32,6 +32,9 @@ std::wstring SettingsPathArgument() {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     const HANDLE instanceMark = CreateMutexW(nullptr, FALSE, kInstanceName);
     if (instanceMark != nullptr && GetLastError() == ERROR_ALREADY_EXISTS) {
+        // Let go of the claim before the message waits for OK: once the running one ends,
+        // the next start must be able to take it.
+        CloseHandle(instanceMark);
         MessageBoxW(nullptr,
                     L"quavera-tray is already running: its icon is in the notification area.",
                     kTrayNoteTitle, MB_OK | MB_ICONINFORMATION);

@@ -6,7 +6,25 @@ UINT Checked(bool on) {
     return on ? MF_CHECKED : MF_UNCHECKED;
 }
 
-// "Run Quavera" only while no player runs: with one running it would start a second.
+static_assert((int)RemoteReach::Off == 0 && (int)RemoteReach::Network == 2,
+              "the Phone remote items follow the reaches' order");
+
+// Off, this computer only, or phones on the network, as radio items; the pairing page only
+// while phones may pair.
+HMENU BuildRemoteMenu(RemoteReach reach) {
+    HMENU menu = CreatePopupMenu();
+    AppendMenuW(menu, MF_STRING, kRemoteOff, L"&Off");
+    AppendMenuW(menu, MF_STRING, kRemoteThisComputer, L"&This computer only");
+    AppendMenuW(menu, MF_STRING, kRemoteNetwork, L"&Phones on my network");
+    CheckMenuRadioItem(menu, kRemoteOff, kRemoteNetwork, kRemoteOff + (UINT)reach, MF_BYCOMMAND);
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING | (reach == RemoteReach::Network ? MF_ENABLED : MF_GRAYED),
+                kShowPhoneLink, L"&Show phone link\u2026");
+    return menu;
+}
+
+// "Run Quavera" only while there is no player window: with one there, even one that does not
+// answer, it would start a second.
 HMENU BuildMenu(const MenuState& state) {
     HMENU menu = CreatePopupMenu();
     for (int i = 0; i < kMenuActionCount; ++i) {
@@ -16,10 +34,11 @@ HMENU BuildMenu(const MenuState& state) {
     }
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING, kOpenPanel, L"Open p&anel");
-    if (!state.playerRunning)
+    if (!state.playerPresent)
         AppendMenuW(menu, MF_STRING, kRunPlayer, L"&Run Quavera");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING | Checked(state.hotkeysOn), kGlobalHotkeys, L"Global &hotkeys");
+    AppendMenuW(menu, MF_POPUP, (UINT_PTR)BuildRemoteMenu(state.remote), L"Phone r&emote");
     AppendMenuW(menu, MF_STRING | Checked(state.startsWithWindows), kStartWithWindows,
                 L"Start with &Windows");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -28,6 +47,13 @@ HMENU BuildMenu(const MenuState& state) {
 }
 
 } // namespace
+
+bool RemoteReachOf(TrayCommand command, RemoteReach& reach) {
+    if (command < kRemoteOff || command > kRemoteNetwork)
+        return false;
+    reach = (RemoteReach)(command - kRemoteOff);
+    return true;
+}
 
 const char* MenuActionOf(TrayCommand command) {
     const UINT place = command - kFirstMenuAction;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "TrayActions.h"
+#include "TraySettings.h"
 
 #include <windows.h>
 
@@ -15,14 +16,22 @@ enum TrayCommand : UINT {
     kGlobalHotkeys,
     kStartWithWindows,
     kExit,
+    kRemoteOff,
+    kRemoteThisComputer,
+    kRemoteNetwork,
+    kShowPhoneLink,
 };
 
 struct MenuState {
-    bool playerRunning;
+    bool playerPresent; // running, or there but not answering
     bool muted;
     bool hotkeysOn;
     bool startsWithWindows;
+    RemoteReach remote; // as it is, not as it was asked for: off when it could not start
 };
+
+// The reach of a "Phone remote" item; false for the other items.
+bool RemoteReachOf(TrayCommand command, RemoteReach& reach);
 
 // The player action of a transport item, or null for the companion's own items.
 const char* MenuActionOf(TrayCommand command);

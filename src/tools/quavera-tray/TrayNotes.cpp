@@ -23,3 +23,10 @@ std::wstring TakenKeysNote(const std::vector<std::string>& names) {
            L"keys in tray.ini, or end the program that holds them and turn Global hotkeys off "
            L"and on.";
 }
+
+std::wstring RemoteFailedNote(unsigned short port, const std::string& reason) {
+    return L"The phone remote is off: it cannot listen on port " + std::to_wstring(port) + L" (" +
+           Utf8ToWide(reason) +
+           L").\n\nEnd the program that uses that port and choose the phone remote again in the "
+           L"menu, or give it another port as port= in the [remote] section of tray.ini.";
+}

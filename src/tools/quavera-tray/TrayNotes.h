@@ -11,5 +11,8 @@ extern const wchar_t kTrayNoteTitle[];
 // hotkeys keep working meanwhile.
 void ShowNoteAside(const std::wstring& text);
 
+// Why the phone remote is off: the port (another program's, usually) or the key could not be had.
+std::wstring RemoteFailedNote(unsigned short port, const std::string& reason);
+
 // Why the keys that another program holds do nothing here, all in one message.
 std::wstring TakenKeysNote(const std::vector<std::string>& names);

@@ -6,6 +6,12 @@ namespace {
 
 const char kSection[] = "hotkeys";
 const char kOnOffName[] = "enabled";
+const char kRemoteSection[] = "remote";
+const char kReachName[] = "reach";
+const char kPortName[] = "port";
+
+constexpr RemoteReach kReaches[] = {RemoteReach::Off, RemoteReach::ThisComputer,
+                                    RemoteReach::Network};
 
 constexpr unsigned kCtrlAlt = HotkeyModifier::kCtrl | HotkeyModifier::kAlt;
 
@@ -17,6 +23,23 @@ bool ReadOnOff(const std::string& text, bool& on) {
         on = false;
     else
         return false;
+    return true;
+}
+
+bool ReadReach(const std::string& text, RemoteReach& reach) {
+    for (const RemoteReach each : kReaches)
+        if (Lowered(text) == RemoteReachName(each)) {
+            reach = each;
+            return true;
+        }
+    return false;
+}
+
+bool ReadPort(const std::string& text, unsigned short& port) {
+    long number = 0;
+    if (!ReadInteger(text, number) || number < 1 || number > 65535)
+        return false;
+    port = (unsigned short)number;
     return true;
 }
 
@@ -54,16 +77,22 @@ private:
         if (line.empty() || line[0] == ';' || line[0] == '#')
             return;
         if (line[0] == '[') {
-            inSection_ = line == std::string("[") + kSection + "]";
-            if (!inSection_)
+            section_ = Lowered(line);
+            if (section_ != std::string("[") + kSection + "]" &&
+                section_ != std::string("[") + kRemoteSection + "]") {
+                section_.clear();
                 Complain(number, "unknown section " + line + "; its lines are left out");
+            }
             return;
         }
-        if (!inSection_)
+        if (section_.empty())
             return;
         const size_t equals = line.find('=');
         if (equals == std::string::npos)
             return Complain(number, "not name=value");
+        if (section_ == std::string("[") + kRemoteSection + "]")
+            return ReadRemoteSetting(number, std::string(Trimmed(line.substr(0, equals))),
+                                     std::string(Trimmed(line.substr(equals + 1))));
         ReadSetting(number, std::string(Trimmed(line.substr(0, equals))),
                     std::string(Trimmed(line.substr(equals + 1))));
     }
@@ -81,6 +110,18 @@ private:
         if (!ParseHotkey(value, settings_.keys[index], error))
             return Complain(number, error);
         givenOnLine_[index] = number;
+    }
+
+    void ReadRemoteSetting(int number, const std::string& name, const std::string& value) {
+        if (Lowered(name) == kReachName) {
+            if (!ReadReach(value, settings_.remote))
+                Complain(number, "reach is off, local or network, not '" + value + "'");
+        } else if (Lowered(name) == kPortName) {
+            if (!ReadPort(value, settings_.remotePort))
+                Complain(number, "port is a number from 1 to 65535, not '" + value + "'");
+        } else {
+            Complain(number, "unknown setting '" + name + "'");
+        }
     }
 
     // A key can do one thing. One the file gives wins over a default (so keys can be swapped);
@@ -107,11 +148,23 @@ private:
 
     std::vector<std::string>& problems_;
     TraySettings settings_ = DefaultTraySettings();
-    bool inSection_ = false;
+    std::string section_; // "[hotkeys]" or "[remote]" in lower case; empty: none of ours
     int givenOnLine_[kHotkeyActionCount] = {}; // 0: the default
 };
 
 } // namespace
+
+const char* RemoteReachName(RemoteReach reach) {
+    switch (reach) {
+    case RemoteReach::ThisComputer:
+        return "local";
+    case RemoteReach::Network:
+        return "network";
+    case RemoteReach::Off:
+        break;
+    }
+    return "off";
+}
 
 TraySettings DefaultTraySettings() {
     TraySettings settings;
@@ -137,5 +190,9 @@ std::string WriteTraySettings(const TraySettings& settings) {
     for (int i = 0; i < kHotkeyActionCount; ++i)
         text += std::string(HotkeyActionName((HotkeyAction)i)) + "=" +
                 HotkeyName(settings.keys[i]) + "\n";
+    text +=
+        std::string("; the phone remote: reach is off, local (this computer only) or network\n[") +
+        kRemoteSection + "]\n" + kReachName + "=" + RemoteReachName(settings.remote) + "\n" +
+        kPortName + "=" + std::to_string(settings.remotePort) + "\n";
     return text;
 }

@@ -1,6 +1,6 @@
-// The companion's settings and their file text (tray.ini): hotkeys on or off and the key of
-// each action. Reading never fails: what cannot be read keeps its default and is told as one
-// problem each. Portable: tested on the host too.
+// The companion's settings and their file text (tray.ini): hotkeys on or off, the key of each
+// action, and the phone remote's reach and port. Reading never fails: what cannot be read keeps its
+// default and is told as one problem each. Portable: tested on the host too.
 #pragma once
 
 #include "KeyNames.h"
@@ -10,14 +10,25 @@
 #include <string>
 #include <vector>
 
+// Who reaches the web front that the companion serves: nobody, this computer (127.0.0.1), or
+// every address with the key.
+enum class RemoteReach { Off, ThisComputer, Network };
+constexpr unsigned short kDefaultRemotePort = 8975;
+
+// The name of the reach in the file ("off", "local", "network").
+const char* RemoteReachName(RemoteReach reach);
+
 struct TraySettings {
     bool hotkeysOn = true;
     std::array<Hotkey, kHotkeyActionCount> keys; // by HotkeyAction; an unset key is removed
+    RemoteReach remote = RemoteReach::Off;
+    unsigned short remotePort = kDefaultRemotePort;
 
     const Hotkey& Key(HotkeyAction action) const { return keys[(int)action]; }
     Hotkey& Key(HotkeyAction action) { return keys[(int)action]; }
     bool operator==(const TraySettings& other) const {
-        return hotkeysOn == other.hotkeysOn && keys == other.keys;
+        return hotkeysOn == other.hotkeysOn && keys == other.keys && remote == other.remote &&
+               remotePort == other.remotePort;
     }
 };
 

@@ -1,5 +1,6 @@
 #include "TrayWindow.h"
 
+#include "AnsiText.h"
 #include "PlayerFacts.h"
 #include "PlayerLaunch.h"
 #include "StartWithWindows.h"
@@ -74,6 +75,9 @@ LRESULT TrayWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case TrayIcon::kCallbackMessage:
         OnIconEvent(wParam, lParam);
         return 0;
+    case PhoneRemote::kStartedMessage:
+        OnRemoteStarted(wParam != 0, lParam);
+        return 0;
     case WM_CLOSE:
         DestroyWindow(hwnd_);
         return 0;
@@ -95,10 +99,12 @@ void TrayWindow::Start() {
         hwnd_, (HICON)LoadImageW(instance, MAKEINTRESOURCEW(kIconResource), IMAGE_ICON,
                                  GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     hotkeys_ = std::make_unique<HotkeyRegistration>(hwnd_);
+    phone_ = std::make_unique<PhoneRemote>(hwnd_);
     settings_ = file_.Load();
     Refresh();
     icon_->Add();
     ApplyHotkeys();
+    ApplyRemote();
     SetTimer(hwnd_, kRefreshTimer, PlayerFacts::kRefreshPeriodMs, nullptr);
 }
 
@@ -117,7 +123,8 @@ void TrayWindow::OnIconEvent(WPARAM wParam, LPARAM lParam) {
         Refresh();
         break;
     case WM_CONTEXTMENU: {
-        const MenuState state{view_.running, view_.muted, settings_.hotkeysOn, StartsWithWindows()};
+        const MenuState state{view_.present, view_.muted, settings_.hotkeysOn, StartsWithWindows(),
+                              remoteShown_};
         Carry(ChooseFromTrayMenu(hwnd_, {GET_X_LPARAM(wParam), GET_Y_LPARAM(wParam)}, state));
         break;
     }
@@ -153,7 +160,12 @@ void TrayWindow::Carry(TrayCommand command) {
     case kExit:
         DestroyWindow(hwnd_);
         return;
+    case kShowPhoneLink:
+        ShowPhoneLink();
+        return;
     default:
+        if (RemoteReach reach; RemoteReachOf(command, reach))
+            return ChooseRemote(reach);
         if (const char* action = MenuActionOf(command)) {
             remote_.CarryOut(action);
             Refresh();
@@ -171,9 +183,47 @@ void TrayWindow::ApplyHotkeys() {
         ShowNoteAside(TakenKeysNote(taken));
 }
 
-// The keys are free again as soon as the window goes, not only when the process ends.
+// Shown as off until the server says it listens.
+void TrayWindow::ApplyRemote() {
+    phone_->Stop();
+    remoteShown_ = RemoteReach::Off;
+    remoteStart_ = 0;
+    if (settings_.remote != RemoteReach::Off)
+        remoteStart_ = phone_->Start(settings_.remote, settings_.remotePort);
+}
+
+void TrayWindow::OnRemoteStarted(bool listening, LPARAM number) {
+    if (number != remoteStart_)
+        return; // a start that was replaced meanwhile
+    if (listening) {
+        remoteShown_ = settings_.remote;
+        return;
+    }
+    phone_->Stop();
+    ShowNoteAside(RemoteFailedNote(settings_.remotePort, phone_->Failure()));
+}
+
+void TrayWindow::ChooseRemote(RemoteReach reach) {
+    settings_.remote = reach;
+    file_.Save(settings_);
+    ApplyRemote();
+}
+
+void TrayWindow::ShowPhoneLink() {
+    std::string error;
+    const std::wstring address = PhoneLinkAddress(settings_.remotePort, error);
+    if (address.empty()) {
+        ShowNoteAside(L"The phone link cannot be shown: " + Utf8ToWide(error) + L".");
+        return;
+    }
+    ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+// The keys and the port are free again as soon as the window goes, not only when the process
+// ends.
 void TrayWindow::Finish() {
     KillTimer(hwnd_, kRefreshTimer);
+    phone_->Stop();
     hotkeys_->UnregisterAll();
     icon_->Remove();
     PostQuitMessage(0);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "HotkeyRegistration.h"
+#include "PhoneRemote.h"
 #include "PlayerRemote.h"
 #include "SettingsFile.h"
 #include "TrayIcon.h"
@@ -28,6 +29,10 @@ private:
     void OnHotkey(WPARAM id);
     void Carry(TrayCommand command);
     void ApplyHotkeys();
+    void ApplyRemote();
+    void OnRemoteStarted(bool listening, LPARAM number);
+    void ChooseRemote(RemoteReach reach);
+    void ShowPhoneLink();
     void Finish();
 
     HWND hwnd_ = nullptr;
@@ -38,4 +43,7 @@ private:
     TrayView view_;
     std::unique_ptr<TrayIcon> icon_;
     std::unique_ptr<HotkeyRegistration> hotkeys_;
+    std::unique_ptr<PhoneRemote> phone_;
+    RemoteReach remoteShown_ = RemoteReach::Off; // what serves now, as the menu shows it
+    LPARAM remoteStart_ = 0;                     // the start whose outcome counts
 };

@@ -2,7 +2,9 @@
 // phone and an overlay for streaming software, served by one console program.
 #include "AnsiText.h"
 #include "TextHelpers.h"
+#include "PairingAddresses.h"
 #include "PlayerLink.h"
+#include "ServerNames.h"
 #include "TokenStore.h"
 #include "WebOptions.h"
 #include "WebServer.h"
@@ -24,48 +26,20 @@ constexpr int kExitDone = 0;
 constexpr int kExitCannotListen = 1;
 constexpr int kExitUsage = 2;
 
-std::string ComputerName(COMPUTER_NAME_FORMAT format) {
-    wchar_t name[256];
-    DWORD size = 256;
-    return GetComputerNameExW(format, name, &size) ? Lowered(WideToUtf8(name)) : "";
-}
-
-// The names a Host header may give for this server.
-ServerIdentity IdentityOf(const WebOptions& options, const std::string& token) {
-    ServerIdentity identity;
-    identity.port = options.port;
-    identity.token = token;
-    identity.hostNames = {Lowered(options.address), "localhost"};
-    for (const COMPUTER_NAME_FORMAT format :
-         {ComputerNameDnsHostname, ComputerNameDnsFullyQualified, ComputerNameNetBIOS}) {
-        const std::string name = ComputerName(format);
-        if (!name.empty())
-            identity.hostNames.push_back(name);
-    }
-    return identity;
-}
-
 // Where a browser reaches the server: the listening address, or for a listen on every
-// address the machine's own IPv4 addresses.
-std::vector<std::string> AddressesToOpen(asio::io_context& io, const WebOptions& options) {
+// address the machine's own IPv4 addresses, as the pairing page offers them.
+std::vector<std::string> AddressesToOpen(const WebOptions& options) {
     const asio::ip::address listening = asio::ip::make_address(options.address);
     if (!listening.is_unspecified())
         return {listening.is_v6() ? "[" + options.address + "]" : options.address};
-    std::vector<std::string> addresses;
-    boost::system::error_code error;
-    tcp::resolver resolver(io);
-    for (const auto& entry : resolver.resolve(asio::ip::host_name(), "", error)) {
-        const asio::ip::address address = entry.endpoint().address();
-        if (address.is_v4() && !address.is_loopback())
-            addresses.push_back(address.to_string());
-    }
+    std::vector<std::string> addresses = MachinePairingAddresses();
     if (addresses.empty())
-        addresses.push_back(ComputerName(ComputerNameDnsHostname));
+        addresses.push_back(Lowered(asio::ip::host_name()));
     return addresses;
 }
 
-void PrintAddresses(asio::io_context& io, const WebOptions& options, const std::string& token) {
-    for (const std::string& address : AddressesToOpen(io, options))
+void PrintAddresses(const WebOptions& options, const std::string& token) {
+    for (const std::string& address : AddressesToOpen(options))
         std::printf("quavera-web: open http://%s:%u/%s\n", address.c_str(), options.port,
                     token.empty() ? "" : ("?token=" + token).c_str());
     std::printf("quavera-web: the overlay is at /overlay; Ctrl+C ends the server\n");
@@ -85,13 +59,14 @@ void PrintRefusal(const std::string& line) {
 int Serve(const WebOptions& options, const std::string& token) {
     asio::io_context io(1);
     const unsigned timeoutMs = options.timeoutMs ? options.timeoutMs : PlayerLink::kSendTimeoutMs;
-    WebServer server(io, IdentityOf(options, token), options.intervalMs, timeoutMs, PrintRefusal);
+    WebServer server(io, IdentityOf(options.address, options.port, token, options.tokenFile),
+                     options.intervalMs, timeoutMs, PrintRefusal);
     std::string error;
     const tcp::endpoint endpoint(asio::ip::make_address(options.address), options.port);
     if (!server.Start(endpoint, error))
         return Fail(kExitCannotListen, "cannot listen on " + options.address + ":" +
                                            std::to_string(options.port) + ": " + error);
-    PrintAddresses(io, options, token);
+    PrintAddresses(options, token);
     asio::signal_set stop(io, SIGINT, SIGTERM);
     stop.async_wait([&server, &io](boost::system::error_code, int) {
         server.Stop();

@@ -1,12 +1,15 @@
 "use strict";
 
-// The stream overlay: "artist – title" and a progress bar, styled from the URL's parameters.
+// The stream overlay: "artist – title" and a progress bar, styled from the URL's parameters;
+// always shown, or (show=change) shown on a track change for `seconds` and faded out after
+// (at once when the viewer asks for reduced motion).
 
 const byId = (id) => document.getElementById(id);
 
 const SIZE_LIMITS = {
     font : [ 8, 200, 32 ],
-    width : [ 100, 3840, 600 ]
+    width : [ 100, 3840, 600 ],
+    seconds : [ 1, 3600, 5 ]
 };
 const COLOUR_DEFAULTS = {
     color : "white",
@@ -40,6 +43,8 @@ function readSettings(query) {
         bar : colourFrom(params.get("bar"), COLOUR_DEFAULTS.bar),
         track : colourFrom(params.get("track"), COLOUR_DEFAULTS.track),
         hideWhenStopped : params.get("hide") === "stopped",
+        onChangeOnly : params.get("show") === "change",
+        seconds : sizeFrom(params.get("seconds"), SIZE_LIMITS.seconds),
     };
 }
 
@@ -50,6 +55,25 @@ function applySettings(settings) {
     overlay.style.color = settings.color;
     byId("bar").style.backgroundColor = settings.track;
     byId("fill").style.backgroundColor = settings.bar;
+    byId("overlay").classList.toggle("on-change", settings.onChangeOnly);
+}
+
+// What makes a new track: another file or another place in the list (the first one the
+// overlay sees counts too, so a scene that opens shows what plays).
+let shownTrack = null;
+let fadeTimer = 0;
+
+function showForAWhile(status, settings) {
+    const track = status.state === null ? null : `${status.track}\n${status.file}`;
+    if (track === shownTrack)
+        return;
+    shownTrack = track;
+    if (track === null)
+        return;
+    const overlay = byId("overlay");
+    overlay.classList.add("shown");
+    clearTimeout(fadeTimer);
+    fadeTimer = setTimeout(() => overlay.classList.remove("shown"), settings.seconds * 1000);
 }
 
 function nowPlayingText(status) {
@@ -75,6 +99,8 @@ function drawBar() {
 }
 
 function showStatus(status, settings) {
+    if (settings.onChangeOnly)
+        showForAWhile(status, settings);
     latest = status;
     receivedAt = performance.now();
     const present = status.state !== null;

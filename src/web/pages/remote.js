@@ -188,15 +188,57 @@ function listen() {
     const events = new EventSource("/api/events");
     events.addEventListener("message", (event) => showStatus(JSON.parse(event.data)));
     events.addEventListener("open", () => showMessage(""));
-    // EventSource tries again by itself after a lost connection, but not after a refusal
-    // (such as 401 once the token cookie is gone): then only opening the page again helps.
+    // EventSource tries again by itself after a lost connection, but not after a refusal:
+    // then the status says whether the key is no longer taken (a new key was made on the
+    // computer), and only pairing again helps.
     events.addEventListener("error", () => {
         byId("state").textContent = "Connecting…";
-        const refused = events.readyState === EventSource.CLOSED;
-        showMessage(refused ? "The server refused the live status; open the page's address again."
-                            : "Lost the server; trying again.");
+        if (events.readyState !== EventSource.CLOSED) {
+            showMessage("Lost the server; trying again.");
+            return;
+        }
+        fetch("/api/status")
+            .then((response) => showMessage(response.status === 401 ? keyChangedText
+                                                                    : refusedText))
+            .catch(() => showMessage(refusedText));
+    });
+}
+
+const keyChangedText = "The key of this remote was changed on the computer, so it no longer " +
+                       "works here. Pair again: on the computer, choose Phone remote, then Show " +
+                       "phone link… in the Quavera tray icon's menu, and scan the code.";
+const refusedText = "The server refused the live status; open the page's address again.";
+
+// Space plays or pauses, the arrows go to the previous or next track and change the volume,
+// unless a field or list has the focus and wants the key itself (and Space on a button presses
+// that button).
+const shortcuts = {
+    " " : () => sendCommand("play-pause"),
+    "ArrowLeft" : () => sendCommand("previous"),
+    "ArrowRight" : () => sendCommand("next"),
+    "ArrowUp" : () => sendCommand("volume-up"),
+    "ArrowDown" : () => sendCommand("volume-down"),
+};
+
+function wantsKey(element, key) {
+    if (element === null || element === document.body)
+        return false;
+    if (element.closest("input, select, textarea, ol, [contenteditable]") !== null)
+        return true;
+    return key === " " && element.closest("button") !== null;
+}
+
+function wireShortcuts() {
+    document.addEventListener("keydown", (event) => {
+        const shortcut = shortcuts[event.key];
+        if (!shortcut || event.ctrlKey || event.altKey || event.metaKey || event.repeat ||
+            wantsKey(document.activeElement, event.key) || byId("controls").disabled)
+            return;
+        event.preventDefault();
+        shortcut();
     });
 }
 
 wireControls();
+wireShortcuts();
 listen();

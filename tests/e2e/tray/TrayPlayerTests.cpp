@@ -8,11 +8,14 @@
 #include "ProgramPath.h"
 #include "TestFiles.h"
 
+#include "AnsiText.h"
 #include "PlayerFacts.h"
+#include "PlayerLink.h"
 #include "QuaveraProtocol.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -82,11 +85,27 @@ TEST(TrayPlayer, VolumeStepSendsNothingWhenThePlayerDoesNotAnswer) {
     sim.Process().Kill();
 }
 
+// A player that is there but does not answer is told as such, and is no reason to start a
+// second one.
+TEST(TrayPlayer, AHungPlayerIsToldAndNotTakenForAbsent) {
+    SimDriver sim;
+    ASSERT_TRUE(sim.Start());
+    ASSERT_TRUE(sim.PostHang(PlayerLink::kSendTimeoutMs * 4));
+    Sleep(100);
+    PlayerRemote remote;
+    const TrayView view = remote.Read();
+    EXPECT_FALSE(view.running);
+    EXPECT_TRUE(view.present);
+    EXPECT_EQ(view.tip, L"Quavera does not answer");
+    sim.Process().Kill();
+}
+
 TEST(TrayPlayer, WithoutAPlayerNothingIsSentAndTheTipSaysSo) {
     ASSERT_EQ(FindWindowA(PLAYER_WINDOW_CLASS, PLAYER_WINDOW_TITLE), nullptr);
     PlayerRemote remote;
     const TrayView view = remote.Read();
     EXPECT_FALSE(view.running);
+    EXPECT_FALSE(view.present);
     EXPECT_EQ(view.tip, L"Quavera is not running");
     for (int action = 0; action < kHotkeyActionCount; ++action)
         EXPECT_FALSE(remote.CarryOut(HotkeyActionName((HotkeyAction)action)));
@@ -120,11 +139,28 @@ std::wstring Folder(const std::wstring& name) {
     return folder;
 }
 
+// The ASCII text as UTF-16, a leading UTF-8 mark becoming the UTF-16 one.
+std::string Utf16(const std::string& text, bool little) {
+    std::string bytes;
+    const std::wstring wide = Utf8ToWide(text);
+    for (const wchar_t c : wide) {
+        const char low = (char)(c & 0xff), high = (char)(c >> 8);
+        bytes += little ? std::string{low, high} : std::string{high, low};
+    }
+    return bytes;
+}
+std::string Utf16LittleEndian(const std::string& text) {
+    return Utf16(text, true);
+}
+std::string Utf16BigEndian(const std::string& text) {
+    return Utf16(text, false);
+}
+
 // Each state tray.ini can be found in: what loading gives, and whether a change is saved.
 struct FileCase {
     const char* what;
     std::wstring path;
-    const char* content; // null: no file is written first
+    std::optional<std::string> content; // none: no file is written first
     bool hotkeysOn;
     const char* nextKey;
     bool saves;
@@ -135,7 +171,7 @@ TEST(TraySettingsFile, EachStateGivesWhatItCanAndNeverStopsTheCompanion) {
     const std::wstring notAFolder = folder + L"\\not-a-folder";
     ASSERT_TRUE(WriteWholeFile(notAFolder, "a file where the folder should be"));
     const FileCase cases[] = {
-        {"missing, in a folder not made yet", folder + L"\\new\\tray.ini", nullptr, true,
+        {"missing, in a folder not made yet", folder + L"\\new\\tray.ini", std::nullopt, true,
          "Ctrl+Alt+Right", true},
         {"garbled", folder + L"\\garbled.ini", "\x89PNG\r\n\x1a\n\x01\xff[hotkeys\x00", true,
          "Ctrl+Alt+Right", true},
@@ -143,13 +179,18 @@ TEST(TraySettingsFile, EachStateGivesWhatItCanAndNeverStopsTheCompanion) {
          "[hotkeys]\nenabled=no\nnext=Ctrl+Alt+Enter\n", false, "Ctrl+Alt+Right", true},
         {"a changed key", folder + L"\\changed.ini", "[hotkeys]\nnext=MediaNext\n", true,
          "MediaNext", true},
-        {"folder that cannot be made", notAFolder + L"\\tray.ini", nullptr, true, "Ctrl+Alt+Right",
-         false},
+        {"UTF-16 with a byte-order mark", folder + L"\\unicode.ini",
+         Utf16LittleEndian("\xef\xbb\xbf[hotkeys]\r\nenabled=no\r\nnext=MediaNext\r\n"), false,
+         "MediaNext", true},
+        {"UTF-16, big-endian", folder + L"\\unicode-be.ini",
+         Utf16BigEndian("\xef\xbb\xbf[hotkeys]\nnext=F9\n"), true, "F9", true},
+        {"folder that cannot be made", notAFolder + L"\\tray.ini", std::nullopt, true,
+         "Ctrl+Alt+Right", false},
     };
     for (const FileCase& c : cases) {
         DeleteFileW(c.path.c_str());
         if (c.content) {
-            ASSERT_TRUE(WriteWholeFile(c.path, c.content)) << c.what;
+            ASSERT_TRUE(WriteWholeFile(c.path, *c.content)) << c.what;
         }
         SettingsFile file(c.path);
         TraySettings settings = file.Load();

@@ -109,12 +109,24 @@ click_icon() {
 menu_window() { xdotool search --onlyvisible --class quavera-tray 2>/dev/null | head -n 1; }
 menu_shown() { [ -n "$(menu_window)" ]; }
 
-# Opens the icon's menu and picks the item with the letter $1 from the keyboard.
+# Right-clicks the icon until its menu shows: a companion just started may not have its icon
+# in Wine's tray yet, where the last one's was.
+open_menu() {
+  local tries
+  for tries in 1 2 3 4 5 6 7 8 9 10; do
+    click_icon 3
+    WAIT_SECONDS=3 wait_until menu_shown && return 0
+  done
+  return 1
+}
+
+# Opens the icon's menu and picks the item with the letter $1 from the keyboard ("e s": the
+# item s of the submenu e).
 choose_from_menu() {
-  click_icon 3
-  wait_until menu_shown || fail "right-clicking the icon showed no menu"
+  open_menu || fail "right-clicking the icon showed no menu"
   xdo windowfocus --sync "$(menu_window)"
-  xdo key "$1"
+  # shellcheck disable=SC2086 # one key name each
+  xdo key $1
 }
 
 
@@ -198,6 +210,21 @@ wait_until has_exited "$tray_pid" || fail "Exit did not end the companion"
 [ -z "$(held_keys)" ] || fail "after Exit these keys are still held: $(held_keys | tr '\n' ' ')"
 echo "ok: after Exit every key is free"
 
+echo "== a third start while a refused second one's message is open"
+start_tray
+"$run" "$bin/quavera-tray.exe" --settings "$settings" &
+second_pid=$!
+pids+=("$second_pid")
+wait_until note_count_is 1 || fail "a second start said nothing"
+stop_tray
+start_tray
+note_count_is 1 || fail "with the first ended, a third start was refused as well"
+helper qc-window.exe close "$NOTE_TITLE" >/dev/null
+wait_until has_exited "$second_pid" || fail "the second start did not end"
+has_exited "$tray_pid" && fail "the second start's end ended the third"
+stop_tray
+echo "ok: the refused start held nothing while its message was open"
+
 echo "== a key another program holds"
 rm -f "$settings"
 "$run" "$bin/tray-probe.exe" hold Ctrl+Alt+M >"$work/holder.out" &
@@ -226,6 +253,102 @@ start_tray
 check_keys_do_nothing "enabled=no"
 stop_tray
 echo "ok: with hotkeys off no key sends anything"
+
+# The phone remote's port, a free one on this machine; the key is the test's own, put where the
+# companion keeps it (the prefix user's application-data folder), the one there before kept.
+remote_port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("", 0)); print(s.getsockname()[1])')
+key=$(python3 -c 'import secrets; print(secrets.token_hex(16))')
+key_file=$(find "$WINEPREFIX/drive_c/users" -path '*/Public' -prune -o -type d -name Roaming -print | head -n 1)/QuaveraControl/web-token
+[ -f "$key_file" ] && cp "$key_file" "$work/web-token.kept"
+mkdir -p "$(dirname "$key_file")"
+echo "$key" >"$key_file"
+
+# The status of GET $1 from the remote through the loopback address (with the key $2 when
+# given), or "none" when nothing answers. Never through a proxy.
+http_status() {
+  python3 - "http://127.0.0.1:$remote_port$1" "${2:-}" <<'EOF_PY'
+import sys, urllib.error, urllib.request
+request = urllib.request.Request(sys.argv[1])
+if sys.argv[2]:
+    request.add_header("Authorization", "Bearer " + sys.argv[2])
+opener = urllib.request.build_opener(urllib.request.ProxyHandler({}))
+try:
+    print(opener.open(request, timeout=5).status)
+except urllib.error.HTTPError as error:
+    print(error.code)
+except OSError:
+    print("none")
+EOF_PY
+}
+remote_answers() { [ "$(http_status /api/status "$key")" = 200 ]; }
+# Free for a new listener; connections the remote closed may linger in TIME_WAIT, which
+# SO_REUSEADDR lets a listener pass, but not another listener.
+port_is_free() {
+  python3 -c 'import socket, sys
+s = socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+s.bind(("", int(sys.argv[1]))); s.listen()' "$remote_port"
+}
+remote_settings() { printf '[remote]\r\nreach=%s\r\nport=%s\r\n' "$1" "$remote_port" >"$settings"; }
+
+echo "== the phone remote, for phones on the network, from the settings file"
+remote_settings network
+start_tray
+wait_until remote_answers || fail "the remote does not answer with the key: $(http_status /api/status "$key")"
+[ "$(http_status /api/status)" = 401 ] || fail "without the key: $(http_status /api/status)"
+[ "$(http_status /pair "$key")" = 200 ] || fail "the pairing page: $(http_status /pair "$key")"
+check_effect press_hotkey "ctrl+alt+Right|SIM_STATE_TRACK_NUMBER|2|command PC_NEXT 0"
+echo "ok: the remote came with the companion: 200 with the key, 401 without"
+
+# Wine hands a web address to the first program of its Browsers setting: here one that only
+# writes the address down.
+browser_key='HKCU\Software\Wine\WineBrowser'
+printf '#!/bin/sh\necho "$1" >>"%s"\n' "$work/browser.log" >"$work/record-browser"
+chmod +x "$work/record-browser"
+timeout 30 wine reg add "$browser_key" /v Browsers /d "$work/record-browser" /f >/dev/null 2>&1 ||
+  fail "the test could not set Wine's browser"
+choose_from_menu "e s"
+wait_until grep -q "^http://127.0.0.1:$remote_port/pair?token=$key" "$work/browser.log" ||
+  fail "Show phone link opened: $(cat "$work/browser.log" 2>/dev/null)"
+timeout 30 wine reg delete "$browser_key" /v Browsers /f >/dev/null 2>&1 || true
+echo "ok: Show phone link opened the pairing page with the key"
+
+choose_from_menu "e o"
+wait_until grep -q "^reach=off" "$settings" || fail "Phone remote > Off was not saved"
+wait_until port_is_free || fail "Phone remote > Off left port $remote_port held"
+stop_tray
+echo "ok: Phone remote > Off from the menu, saved, and the port free at once"
+
+echo "== switched off in the settings file, then restarted"
+remote_settings off
+start_tray
+[ "$(http_status /api/status "$key")" = none ] || fail "the remote still answers when off"
+port_is_free || fail "port $remote_port is still held with the remote off"
+stop_tray
+echo "ok: with the remote off the port is free"
+
+echo "== a port another program holds"
+python3 -c 'import socket, sys, time
+s = socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+s.bind(("", int(sys.argv[1]))); s.listen(); print("held", flush=True); time.sleep(600)' \
+  "$remote_port" >"$work/port-holder.out" &
+port_holder_pid=$!
+pids+=("$port_holder_pid")
+wait_until grep -q held "$work/port-holder.out" || fail "the test could not hold port $remote_port"
+remote_settings network
+start_tray
+wait_until note_count_is 1 || fail "no message about the held port"
+text=$(notes | tail -n +2)
+[[ $text == *"port $remote_port"* ]] || fail "the message does not name the port: $text"
+helper qc-window.exe close "$NOTE_TITLE" >/dev/null
+check_effect press_hotkey "ctrl+alt+Left|SIM_STATE_TRACK_NUMBER|1|command PC_PREVIOUS 0"
+sleep "$QUIET_SECONDS"
+note_count_is 0 || fail "the held port was told again: $(notes | tail -n +2)"
+has_exited "$tray_pid" && fail "the companion ended over the held port"
+stop_tray
+kill "$port_holder_pid"
+rm -f "$key_file"
+[ -f "$work/web-token.kept" ] && cp "$work/web-token.kept" "$key_file"
+echo "ok: the held port was told once, and the hotkeys still work"
 
 echo "== Run Quavera, while no player runs"
 helper qc-window.exe close "$SIM_TITLE" >/dev/null

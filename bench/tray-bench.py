@@ -1,0 +1,110 @@
+#!/usr/bin/python3
+"""quavera-tray's phone remote, beside the simulated player under Wine:
+  - with the simulator playing, so that every read changes the status and goes out:
+    the companion's processor time with the remote on and one event client, against the
+    companion with the remote off and against quavera-web alone with one event client, read
+    from /proc (Wine's GetProcessTimes does not report another process's time);
+  - the companion's hotkey-to-command time while 100 event clients are connected, against none
+    (bench/TrayHotkeyBench.cpp posts the hotkeys).
+    tray-bench.py BUILD_DIR SOURCE_DIR [CPU_SECONDS]      (default 60)
+Needs a DISPLAY (make bench gives one). Every client connects to the loopback address.
+"""
+
+import os
+import sys
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(here, "..", "tests", "web"))
+sys.path.insert(0, here)
+import webrig  # noqa: E402
+from importlib import import_module  # noqa: E402
+
+web_bench = import_module("web-bench")
+
+TRAY_WINDOW = "QuaveraTray"
+EVENT_CLIENTS = 100
+HOTKEY_ROUNDS = 200
+
+
+def start_tray(rig, reach, port):
+    settings = os.path.join(rig.work, f"tray-{reach}.ini")
+    with open(settings, "w", encoding="ascii") as file:
+        file.write(f"[hotkeys]\nenabled=no\n[remote]\nreach={reach}\nport={port}\n")
+    tray = rig.start("quavera-tray.exe", "--settings", settings)
+    if rig.helper("qc-window.exe", "wait", TRAY_WINDOW, "30000")[0] != 0:
+        raise webrig.RigError("the companion did not show its window")
+    web = webrig.Web(tray, "127.0.0.1", port)
+    if reach != "off" and not webrig.wait_until(lambda: web_answers(web)):
+        raise webrig.RigError("the companion's remote does not answer")
+    return tray, web
+
+
+def stop_tray(rig, tray):
+    rig.helper("qc-window.exe", "close", TRAY_WINDOW)
+    if not webrig.wait_until(lambda: not tray.running(), seconds=10):
+        tray.stop()
+
+
+def web_answers(web):
+    try:
+        return web.request("GET", "/api/status", timeout=2).status == 200
+    except OSError:
+        return False
+
+
+def with_event_clients(web, count, measure):
+    streams = [web.events() for _ in range(count)]
+    try:
+        if not all(stream.next(10) for stream in streams):
+            raise webrig.RigError("an event client got no first event")
+        return measure()
+    finally:
+        for stream in streams:
+            stream.close()
+
+
+def hotkey_times(rig):
+    code, out, err = rig.helper(os.path.join("..", "bench", "tray_hotkey_bench.exe"),
+                                str(HOTKEY_ROUNDS))
+    if code != 0:
+        raise webrig.RigError(f"tray_hotkey_bench failed: {err}")
+    return [float(figure) for figure in out.split()]
+
+
+def main():
+    cpu_seconds = int(sys.argv[3]) if len(sys.argv) > 3 else 60
+    rig = webrig.Rig(sys.argv[1], sys.argv[2])
+    webrig.allow_open_files(EVENT_CLIENTS)
+    try:
+        rig.start_sim()
+        port = webrig.free_port()
+        tray, web = start_tray(rig, "local", port)
+        # Playing, so the status changes every read and goes out to every event client.
+        if web.command("play", 1).status != 200:
+            raise webrig.RigError("the companion's remote did not start the player")
+        on = with_event_clients(web, 1, lambda: web_bench.core_share(tray.pid, cpu_seconds))
+        quiet = hotkey_times(rig)
+        crowded = with_event_clients(web, EVENT_CLIENTS, lambda: hotkey_times(rig))
+        stop_tray(rig, tray)
+        tray, _ = start_tray(rig, "off", port)
+        off = web_bench.core_share(tray.pid, cpu_seconds)
+        stop_tray(rig, tray)
+        alone = rig.start_web()
+        web_alone = with_event_clients(alone, 1,
+                                       lambda: web_bench.core_share(alone.pid, cpu_seconds))
+        print(f"processor time beside the playing simulator ({cpu_seconds} s each, share of one "
+              "core)")
+        print(f"  quavera-tray, remote on, 1 event client: {on:.2f} % (no goal)")
+        print(f"  quavera-tray, remote off:                {off:.2f} % (no goal)")
+        print(f"  quavera-web alone, 1 event client:       {web_alone:.2f} % (no goal)")
+        print(f"hotkey to command through quavera-tray, {HOTKEY_ROUNDS} rounds, while playing")
+        print(f"  no event clients:    median {quiet[0]:.2f} ms, worst {quiet[1]:.2f} ms (no goal)")
+        print(f"  {EVENT_CLIENTS} event clients:   median {crowded[0]:.2f} ms, worst "
+              f"{crowded[1]:.2f} ms (no goal)")
+    finally:
+        rig.close()
+
+
+if __name__ == "__main__":
+    main()
