@@ -1,5 +1,6 @@
-# The release package (make dist): the programs listed here, README.txt, LICENSE and SHA256SUMS
-# in dist/QuaveraControl-<version>-win64.zip. Adding a program to the package is one line.
+# The release package (make dist): the programs listed here, README.txt, LICENSE, the licence of
+# TagLib (linked in under its MPL 1.1 option) and SHA256SUMS in
+# dist/QuaveraControl-<version>-win64.zip. Adding a program to the package is one line.
 set(QC_PACKAGED_PROGRAMS
   QuaveraControl
   quavera-sim
@@ -18,6 +19,7 @@ endforeach()
 add_custom_target(dist
   COMMAND ${PROJECT_SOURCE_DIR}/scripts/make-dist.sh ${QC_PACKAGE}
           ${PROJECT_SOURCE_DIR}/packaging/README.txt ${PROJECT_SOURCE_DIR}/LICENSE
+          ${QC_TAGLIB_LICENCE}
           ${qc_package_programs}
   DEPENDS ${QC_PACKAGED_PROGRAMS}
   VERBATIM)

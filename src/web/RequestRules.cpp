@@ -12,9 +12,10 @@ struct ApiRoute {
     Route route;
 };
 constexpr ApiRoute kApiRoutes[] = {
-    {"/api/status", Route::Status},   {"/api/tracks", Route::Tracks},
-    {"/api/drives", Route::Drives},   {"/api/version", Route::Version},
-    {"/api/command", Route::Command}, {"/api/events", Route::Events},
+    {"/api/status", Route::Status},   {"/api/cover", Route::Cover},
+    {"/api/tracks", Route::Tracks},   {"/api/drives", Route::Drives},
+    {"/api/version", Route::Version}, {"/api/command", Route::Command},
+    {"/api/events", Route::Events},
 };
 
 // The shared lowering, for the views the HTTP library gives.

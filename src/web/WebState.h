@@ -30,6 +30,7 @@ public:
 
     const ServerIdentity& Identity() const { return identity_; }
     const std::string& StatusJson() const { return statusJson_; }
+    const CoverPicture& Cover() const { return cover_; }
     PlayerReader& Reader() { return reader_; }
 
     // Runs the job on the reader's thread; the answer comes back on the network thread.
@@ -43,12 +44,13 @@ public:
                      const std::string& reason) const;
 
 private:
-    void Publish(const std::string& statusJson);
+    void Publish(const std::string& statusJson, const CoverPicture& cover);
 
     boost::asio::io_context& io_;
     ServerIdentity identity_;
     RefusalSink refusals_;
     EventHub events_;
     std::string statusJson_;
+    CoverPicture cover_;
     PlayerReader reader_;
 };
