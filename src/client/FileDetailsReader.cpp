@@ -25,8 +25,9 @@ struct FileDetailsReader::Hanging {
     int count = 0;
 };
 
-FileDetailsReader::FileDetailsReader(unsigned giveUpMs)
-    : giveUpMs_(giveUpMs), hanging_(std::make_shared<Hanging>()), worker_([this] { Run(); }) {}
+FileDetailsReader::FileDetailsReader(unsigned giveUpMs, Read read)
+    : giveUpMs_(giveUpMs), read_(read ? std::move(read) : Read(ReadFileDetails)),
+      hanging_(std::make_shared<Hanging>()), worker_([this] { Run(); }) {}
 
 FileDetailsReader::~FileDetailsReader() {
     {
@@ -77,8 +78,8 @@ FileDetails FileDetailsReader::ReadWithinBound(const std::string& file) {
             return {};
     }
     auto attempt = std::make_shared<Attempt>();
-    std::thread([attempt, file, hanging = hanging_] {
-        FileDetails details = ReadFileDetails(file);
+    std::thread([attempt, file, read = read_, hanging = hanging_] {
+        FileDetails details = read(file);
         std::lock_guard<std::mutex> lock(attempt->mutex);
         attempt->details = std::move(details);
         attempt->done = true;

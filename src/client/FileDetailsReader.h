@@ -8,6 +8,7 @@
 #include "FileDetails.h"
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -15,7 +16,10 @@
 
 class FileDetailsReader {
 public:
-    explicit FileDetailsReader(unsigned giveUpMs = 1000);
+    // How a file's details are read: ReadFileDetails, or what a test puts in its place.
+    using Read = std::function<FileDetails(const std::string& file)>;
+
+    explicit FileDetailsReader(unsigned giveUpMs = 1000, Read read = nullptr);
     ~FileDetailsReader();
     FileDetailsReader(const FileDetailsReader&) = delete;
     FileDetailsReader& operator=(const FileDetailsReader&) = delete;
@@ -33,6 +37,7 @@ private:
     FileDetails ReadWithinBound(const std::string& file);
 
     const unsigned giveUpMs_;
+    const Read read_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::string wanted_;

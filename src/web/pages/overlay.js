@@ -1,6 +1,7 @@
 "use strict";
 
-// The stream overlay: "artist – title" and a progress bar, styled from the URL's parameters.
+// The stream overlay: "artist – title" and a progress bar, and the cover beside them when asked
+// (cover=left or cover=right), styled from the URL's parameters.
 
 const byId = (id) => document.getElementById(id);
 
@@ -40,6 +41,7 @@ function readSettings(query) {
         bar : colourFrom(params.get("bar"), COLOUR_DEFAULTS.bar),
         track : colourFrom(params.get("track"), COLOUR_DEFAULTS.track),
         hideWhenStopped : params.get("hide") === "stopped",
+        cover : [ "left", "right" ].includes(params.get("cover")) ? params.get("cover") : "none",
     };
 }
 
@@ -50,6 +52,17 @@ function applySettings(settings) {
     overlay.style.color = settings.color;
     byId("bar").style.backgroundColor = settings.track;
     byId("fill").style.backgroundColor = settings.bar;
+    overlay.classList.toggle("cover-right", settings.cover === "right");
+}
+
+// The picture is asked for again only when its version changes; the browser keeps it.
+function showCover(status, settings) {
+    const cover = byId("cover");
+    const version = settings.cover !== "none" && status.cover ? status.cover : null;
+    if (version && cover.dataset.version !== version)
+        cover.src = `/api/cover?v=${encodeURIComponent(version)}`;
+    cover.dataset.version = version || "";
+    cover.hidden = !version;
 }
 
 function nowPlayingText(status) {
@@ -79,6 +92,7 @@ function showStatus(status, settings) {
     receivedAt = performance.now();
     const present = status.state !== null;
     byId("now-playing").textContent = present ? nowPlayingText(status) : "";
+    showCover(status, settings);
     const hidden = settings.hideWhenStopped && (!present || status.state === "Stopped");
     byId("overlay").style.visibility = hidden ? "hidden" : "visible";
     drawBar();
