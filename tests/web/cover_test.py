@@ -41,12 +41,12 @@ def windows_name(path):
 
 
 def truncated(path):
-    """A tagged MP3 cut short inside its picture."""
+    """A tagged MP3 cut short halfway through its picture."""
     mp3(path, [(PictureType.COVER_FRONT, RED)], **TAGS)
     with open(path, "rb") as file:
         data = file.read()
     with open(path, "wb") as file:
-        file.write(data[:data.index(b"\xff\xfb\x90\x00") - 100])
+        file.write(data[:data.index(RED) + len(RED) // 2])
 
 
 def picture_claiming_4_gib(path):
@@ -82,7 +82,7 @@ CASES = (
      KNOWN, RED),
     ("folder-picture.mp3", beside_folder_picture, KNOWN, YELLOW),
     ("neither.mp3", lambda p: mp3(p, **TAGS), KNOWN, None),
-    ("truncated.mp3", truncated, UNKNOWN, None),
+    ("truncated.mp3", truncated, KNOWN, None),  # the frames before the cut are whole
     ("claims-4-gib.mp3", picture_claiming_4_gib, KNOWN, None),
     ("vanished.mp3", vanished, UNKNOWN, None),
 )
@@ -200,7 +200,7 @@ class CoverTableTest(PlayingFileTestCase):
         self.play(1, self.cases[0][0])
         self.settled_status(RED)
         code, out, err = rig().ctl("status", "--format", "{album}|{album_artist}|{year}")
-        self.assertEqual((code, out), (0, f"{TAGS['album']}|{TAGS['album_artist']}|1997"), err)
+        self.assertEqual((code, out), (0, f"{TAGS['album']}|{TAGS['album_artist']}|1997\n"), err)
         output = os.path.join(rig().work, "cover-out.jpg")
         code, _, err = rig().ctl("cover", "--output", windows_name(output))
         self.assertEqual(code, 0, err)
