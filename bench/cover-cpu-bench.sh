@@ -32,14 +32,15 @@ ctl() {
 # One side: the simulator with the play list, the two clients beside it; prints
 # "<web share> <tray share>".
 measure() {
-  local list=$1 sim web tray web_before tray_before
+  local list=$1 sim web tray port web_before tray_before
   wine "$bin/quavera-sim.exe" --hidden --playlist "$list" &
   sim=$!
   pids+=("$sim")
   timeout 60 wine "$bin/qc-window.exe" wait "Quavera Remote Control" 30000 >/dev/null
   ctl repeat all
   ctl play 1
-  wine "$bin/quavera-web.exe" --listen 127.0.0.1:0 >/dev/null 2>&1 &
+  port=$(/usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  wine "$bin/quavera-web.exe" --listen "127.0.0.1:$port" >/dev/null 2>&1 &
   web=$!
   pids+=("$web")
   wine "$bin/quavera-tray.exe" --settings "$(winepath -w "$media/tray.ini")" &
