@@ -7,6 +7,7 @@ small single-colour pictures. Nothing binary is kept in the repository.
         album="A", album_artist="B", year=1999, track=3)
 """
 
+import base64
 import struct
 import subprocess
 import zlib
@@ -120,7 +121,6 @@ def ogg_vorbis(path, pictures=(), album=None, album_artist=None, year=None, trac
                   + _ogg_page(7, 2, b"\0" * 64, 4))
     audio = OggVorbis(path)
     _texts(audio, album, album_artist, year, track)
-    import base64
     audio["METADATA_BLOCK_PICTURE"] = [
         base64.b64encode(_block_picture(kind, data).write()).decode("ascii")
         for kind, data in pictures]
