@@ -249,7 +249,9 @@ class RefusedNameTest(PlayingFileTestCase):
 
 class HangingFileTest(PlayingFileTestCase):
     """A file that never gives its bytes (a named pipe whose writer never writes) holds up no
-    answer, and the next file is read as usual."""
+    answer, and the next file is read as usual. Wine finds such a pipe to be no regular file at
+    once, so here the read ends early; a read that truly blocks is given up as
+    tests/win/client/FileDetailsReaderTest.cpp shows."""
 
     @classmethod
     def prepare(cls):
