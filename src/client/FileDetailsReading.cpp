@@ -7,8 +7,6 @@
 #include "TagDetails.h"
 #include "TextHelpers.h"
 
-#include <vector>
-
 namespace {
 
 // The names a folder picture may have, best first.

@@ -29,7 +29,7 @@ bool OnlyDotsAndSpaces(const std::string& part) {
 // CON, NUL, COM1 ... name a device in any folder and with any extension.
 bool IsDeviceName(const std::string& part) {
     std::string base = Lowered(part.substr(0, part.find('.')));
-    while (!base.empty() && (base.back() == ' '))
+    while (!base.empty() && base.back() == ' ')
         base.pop_back();
     static const char* const kDevices[] = {"con", "prn", "aux", "nul", "conin$", "conout$"};
     for (const char* device : kDevices)
