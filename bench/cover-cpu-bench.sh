@@ -25,8 +25,15 @@ share() {
   awk -v t="$1" -v hz="$hertz" -v s="$seconds" 'BEGIN { printf "%.2f", 100 * t / hz / s }'
 }
 
+# A command to the simulator, tried again while its window is still coming up (or the one of
+# the run before is still going).
 ctl() {
-  timeout 30 wine "$bin/quavera-ctl.exe" "$@" >/dev/null
+  for _ in $(seq 50); do
+    timeout 30 wine "$bin/quavera-ctl.exe" --timeout 2000 "$@" >/dev/null 2>&1 && return 0
+    sleep 0.2
+  done
+  echo "cover-cpu-bench: quavera-ctl $* failed" >&2
+  return 1
 }
 
 # One side: the simulator with the play list, the two clients beside it; prints
