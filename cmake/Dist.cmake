@@ -10,7 +10,8 @@ set(QC_PACKAGED_PROGRAMS
 set(QC_PACKAGED_TEXTS
   ${PROJECT_SOURCE_DIR}/packaging/README.txt
   ${PROJECT_SOURCE_DIR}/LICENSE
-  ${PROJECT_SOURCE_DIR}/packaging/THIRD-PARTY-LICENSES.txt)
+  ${PROJECT_SOURCE_DIR}/packaging/THIRD-PARTY-LICENSES.txt
+  ${QC_TAGLIB_LICENCE})
 
 set(QC_DIST_DIR ${PROJECT_SOURCE_DIR}/dist)
 # Where the release's files go, for the scripts that check them.

@@ -39,10 +39,20 @@ have msiinfo || need+=(msitools)
 have node || need+=(nodejs)
 have npm || need+=(npm)
 have zbarimg || need+=(zbar-tools)
+# TagLib is built from Debian's source package (scripts/build-taglib.sh): apt-get source needs
+# dpkg-dev and a deb-src line for the archive the machine already uses; TagLib's Debian patches
+# take utf8-cpp from libutfcpp-dev. Its tests make their media files with python3-mutagen.
+have dpkg-source || need+=(dpkg-dev)
+[ -f /usr/include/utf8cpp/utf8.h ] || need+=(libutfcpp-dev)
+/usr/bin/python3 -c 'import mutagen' >/dev/null 2>&1 || need+=(python3-mutagen)
+source_list=/etc/apt/sources.list.d/qc-debian-source.sources
+need_sources=
+if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  need_sources=yes
+fi
 
-[ ${#need[@]} -eq 0 ] && exit 0
+[ ${#need[@]} -eq 0 ] && [ -z "$need_sources" ] && exit 0
 
-echo "bootstrap: installing ${need[*]}"
 sudo=
 [ "$(id -u)" -eq 0 ] || sudo=sudo
 log=$(mktemp /tmp/qc-bootstrap.XXXXXX)
@@ -56,6 +66,16 @@ step() {
     exit 1
   fi
 }
+if [ -n "$need_sources" ]; then
+  # The same archive and release as the machine's own binary packages.
+  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  echo "bootstrap: adding Debian's source packages ($codename) in $source_list"
+  printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+    "$codename" | $sudo tee "$source_list" >/dev/null
+fi
 step "reading the package lists" $sudo apt-get update -q
-step "installing ${need[*]}" $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${need[@]}"
+if [ ${#need[@]} -gt 0 ]; then
+  echo "bootstrap: installing ${need[*]}"
+  step "installing ${need[*]}" $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${need[@]}"
+fi
 rm -f "$log"

@@ -20,6 +20,9 @@ if [ ${#fuzzers[@]} -eq 0 ]; then
   exit 2
 fi
 
+# Seeds made at test time (no binary seeds in the repository) go under seeds/<name>.
+ctest --test-dir "$build" -R '_seeds$' -Q || exit 2
+
 failed=0
 for fuzzer in "${fuzzers[@]}"; do
   [ -x "$fuzzer" ] && [ -f "$fuzzer" ] || continue
@@ -28,7 +31,9 @@ for fuzzer in "${fuzzers[@]}"; do
   log=$build/tests/fuzz/long/$name.log
   mkdir -p "$(dirname "$log")"
   echo "== $name: ${seconds}s"
-  "$runner" "$fuzzer" "$repo/tests/fuzz/corpus/$name" "$work" "$seconds" >"$log" 2>&1
+  seeds=$repo/tests/fuzz/corpus/$name
+  [ -d "$seeds" ] || seeds=$build/tests/fuzz/seeds/$name
+  "$runner" "$fuzzer" "$seeds" "$work" "$seconds" >"$log" 2>&1
   rc=$?
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   crashes=("$work"/artifacts/*)

@@ -25,4 +25,8 @@ done
 run "processor time" timeout 600 "$here/../bench/cpu-bench.sh" "$build" "$cpu_seconds"
 run "web server" timeout 900 /usr/bin/python3 "$here/../bench/web-bench.py" "$build" "$here/.." "$cpu_seconds"
 run "tray with the phone remote" timeout 900 /usr/bin/python3 "$here/../bench/tray-bench.py" "$build" "$here/.." "$cpu_seconds"
+media=$build/bench/media
+run "media files" /usr/bin/python3 "$here/../bench/make-bench-media.py" "$media"
+run "tag reading" timeout 600 wine "$build/bench/tag_read_bench.exe" "$(winepath -w "$media/large.mp3")"
+run "refresh with covers" timeout 900 "$here/../bench/cover-cpu-bench.sh" "$build" "$media" "$cpu_seconds"
 exit $failed

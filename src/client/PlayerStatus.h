@@ -1,5 +1,8 @@
-// What the player reports about itself, read in one go; texts already in UTF-8.
+// What the player reports about itself, read in one go, and what its playing file adds; texts
+// already in UTF-8.
 #pragma once
+
+#include "FileDetails.h"
 
 #include <string>
 
@@ -21,6 +24,8 @@ struct PlayerStatus {
     int versionMajor = 0;
     int versionMinor = 0;
     int versionBuild = 0;
+    // Read from the playing file itself, not from the player.
+    FileDetails details;
 };
 
 // One entry of the player's drive list.

@@ -10,11 +10,23 @@ namespace {
 using namespace PlayerFacts;
 
 FieldValue Text(std::string text) {
-    return FieldValue{false, 0, text, text};
+    return FieldValue{false, false, 0, text, text};
 }
 
 FieldValue Number(long long number) {
-    return FieldValue{true, number, std::to_string(number), ""};
+    return FieldValue{false, true, number, std::to_string(number), ""};
+}
+
+FieldValue Unknown() {
+    return FieldValue{true, false, 0, "", ""};
+}
+
+FieldValue TextOrUnknown(const std::string& text) {
+    return text.empty() ? Unknown() : Text(text);
+}
+
+FieldValue NumberOrUnknown(unsigned number) {
+    return number == 0 ? Unknown() : Number(number);
 }
 
 // A name from the shared table, or empty where the player answered something else.
@@ -59,6 +71,11 @@ const std::vector<StatusField> kFields = {
     {"media",       [](const PlayerStatus& s) { return Text(NameOrEmpty(MediaName(s.media))); }},
     {"drive",       [](const PlayerStatus& s) { return Text(DriveText(s.drive)); }},
     {"version",     [](const PlayerStatus& s) { return Text(VersionText(s)); }},
+    {"album",        [](const PlayerStatus& s) { return TextOrUnknown(s.details.album); }},
+    {"album_artist", [](const PlayerStatus& s) { return TextOrUnknown(s.details.albumArtist); }},
+    {"year",         [](const PlayerStatus& s) { return NumberOrUnknown(s.details.year); }},
+    {"album_track",  [](const PlayerStatus& s) { return NumberOrUnknown(s.details.albumTrack); }},
+    {"cover",        [](const PlayerStatus& s) { return TextOrUnknown(s.details.cover.version); }},
 };
 // clang-format on
 

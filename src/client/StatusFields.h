@@ -9,6 +9,7 @@
 #include <vector>
 
 struct FieldValue {
+    bool isNull = false; // unknown: null in JSON, empty in the text formats
     bool isNumber = false;
     long long number = 0;
     std::string text;     // the value as the text formats print it; digits for a number

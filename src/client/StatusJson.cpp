@@ -8,6 +8,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 Json ValueJson(const FieldValue& value) {
+    if (value.isNull)
+        return Json(nullptr);
     return value.isNumber ? Json(value.number) : Json(value.jsonText);
 }
 

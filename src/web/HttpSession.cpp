@@ -195,6 +195,9 @@ void HttpSession::Carry() {
     case Route::Status:
         Reply(JsonAnswer(request_, http::status::ok, state_.StatusJson()));
         return;
+    case Route::Cover:
+        Reply(CoverAnswer(request_, state_.Cover()));
+        return;
     case Route::Events:
         state_.AddEventClient(std::move(socket_), request_);
         return;

@@ -54,6 +54,8 @@ std::optional<PlayerStatus> PlayerReader::Publish(PlayerSession& session) {
         status = ReadStatus(session);
         if (session.Reach() != PlayerReach::Answering)
             status.reset();
+        else
+            status->details = fileDetails_.DetailsFor(status->file);
     }
     hungUntilNextRead_ = session.Reach() == PlayerReach::Hung;
     statusSink_(status);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ApiJson.h"
+#include "FileDetailsReader.h"
 #include "HandleGuard.h"
 #include "PlayerSession.h"
 #include "PlayerStatus.h"
@@ -47,7 +48,8 @@ public:
     // since the last read; starting the player's program is not.
     void Submit(Job job, AnswerSink answerSink, bool asksPlayer = true);
 
-    // Reads the status now and hands it on; also from inside a job (after a command, so that
+    // Reads the status now, with the playing file's details as far as they are read yet, and
+    // hands it on; also from inside a job (after a command, so that
     // clients see its effect at once rather than at the next interval).
     std::optional<PlayerStatus> Publish(PlayerSession& session);
 
@@ -71,6 +73,8 @@ private:
     bool stopping_ = false;
     // Set when a send was given up, until the next interval's read looks the player up again.
     bool hungUntilNextRead_ = false;
+    // Read on a thread of their own; a status read only looks up what is known.
+    FileDetailsReader fileDetails_;
     std::thread thread_;
 };
 

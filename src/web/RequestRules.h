@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-enum class Route { Status, Tracks, Drives, Version, Command, Events, Pairing, NewKey, Page };
+enum class Route { Status, Cover, Tracks, Drives, Version, Command, Events, Pairing, NewKey, Page };
 
 struct ServerIdentity {
     // The names a Host header may give (lower case): the listening address, "localhost" and

@@ -1,6 +1,8 @@
 #include "Responses.h"
 
 #include "AccessToken.h"
+#include "ApiJson.h"
+#include "TextHelpers.h"
 
 #include <sstream>
 
@@ -41,6 +43,42 @@ Response JsonAnswer(const Request& request, http::status status, std::string bod
 
 Response PageAnswer(const Request& request, const PageFile& page) {
     return Answer(request, http::status::ok, page.contentType, std::string(page.body));
+}
+
+namespace {
+
+// An If-None-Match list names the version, weakly or not, or is "*".
+bool NamesVersion(std::string_view header, const std::string& etag) {
+    size_t start = 0;
+    while (start <= header.size()) {
+        size_t end = header.find(',', start);
+        if (end == std::string_view::npos)
+            end = header.size();
+        std::string_view tag = Trimmed(header.substr(start, end - start));
+        if (tag.substr(0, 2) == "W/")
+            tag.remove_prefix(2);
+        if (tag == "*" || tag == etag)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+} // namespace
+
+Response CoverAnswer(const Request& request, const CoverPicture& cover) {
+    if (!cover.Present())
+        return JsonAnswer(request, http::status::not_found,
+                          ErrorJson("the playing file has no picture"));
+    const std::string etag = "\"" + cover.version + "\"";
+    const auto asked = request.find(http::field::if_none_match);
+    const bool unchanged = asked != request.end() && NamesVersion(asked->value(), etag);
+    Response response = unchanged
+                            ? Answer(request, http::status::not_modified, cover.contentType, "")
+                            : Answer(request, http::status::ok, cover.contentType, *cover.bytes);
+    response.set(http::field::etag, etag);
+    response.set(http::field::cache_control, "private, no-cache");
+    return response;
 }
 
 Response RefusalAnswer(unsigned version, const Verdict& verdict, bool keepAlive) {

@@ -3,6 +3,7 @@
 // headers: only the server's own pages may use the API from a browser.
 #pragma once
 
+#include "FileDetails.h"
 #include "HttpTypes.h"
 #include "Pages.h"
 #include "RequestRules.h"
@@ -16,6 +17,10 @@ Response Answer(const Request& request, http::status status, std::string_view co
 Response JsonAnswer(const Request& request, http::status status, std::string body);
 
 Response PageAnswer(const Request& request, const PageFile& page);
+
+// The playing file's picture: its bytes with an ETag of its version, kept by the browser but
+// asked again each time (304 when its If-None-Match names the version); 404 when there is none.
+Response CoverAnswer(const Request& request, const CoverPicture& cover);
 
 // A refusal: the status and a one-line reason as text. After a request that could not be read
 // whole, the connection is closed.

@@ -15,8 +15,10 @@ WebState::WebState(asio::io_context& io, ServerIdentity identity, unsigned inter
     : io_(io), identity_(std::move(identity)), refusals_(std::move(refusals)),
       statusJson_(::StatusJson(nullptr)),
       reader_(intervalMs, timeoutMs, [this](const std::optional<PlayerStatus>& status) {
-          asio::post(io_,
-                     [this, json = ::StatusJson(status ? &*status : nullptr)] { Publish(json); });
+          asio::post(io_, [this, json = ::StatusJson(status ? &*status : nullptr),
+                           cover = status ? status->details.cover : CoverPicture()] {
+              Publish(json, cover);
+          });
       }) {}
 
 void WebState::StartReading() {
@@ -61,7 +63,8 @@ void WebState::NoteRefusal(const std::string& peer, const std::string& request, 
         refusals_(RefusalLine(peer, request, status, reason));
 }
 
-void WebState::Publish(const std::string& statusJson) {
+void WebState::Publish(const std::string& statusJson, const CoverPicture& cover) {
+    cover_ = cover;
     if (statusJson == statusJson_)
         return;
     statusJson_ = statusJson;

@@ -34,6 +34,7 @@ public:
     // one cannot be stored.
     bool ReplaceKey(std::string& error);
     const std::string& StatusJson() const { return statusJson_; }
+    const CoverPicture& Cover() const { return cover_; }
     PlayerReader& Reader() { return reader_; }
 
     // Runs the job on the reader's thread; the answer comes back on the network thread.
@@ -47,12 +48,13 @@ public:
                      const std::string& reason) const;
 
 private:
-    void Publish(const std::string& statusJson);
+    void Publish(const std::string& statusJson, const CoverPicture& cover);
 
     boost::asio::io_context& io_;
     ServerIdentity identity_;
     RefusalSink refusals_;
     EventHub events_;
     std::string statusJson_;
+    CoverPicture cover_;
     PlayerReader reader_;
 };

@@ -35,7 +35,13 @@ const char kStartStatus[] = "file: C:\\Music\\Harbour Lights\\01 Morning Ferry.m
                             "random: No Random\n"
                             "media: file\n"
                             "drive: C:\n"
-                            "version: 5.1.10\n";
+                            "version: 5.1.10\n"
+                            // The simulator's own file does not exist: nothing read from it.
+                            "album: \n"
+                            "album_artist: \n"
+                            "year: \n"
+                            "album_track: \n"
+                            "cover: \n";
 
 const char kNoPlayer[] = "quavera-ctl: the Quavera player is not running\n";
 
@@ -144,7 +150,7 @@ TEST_F(CtlTest, StatusPrintsEveryFieldInEachForm) {
     EXPECT_EQ(json.exitCode, 0u) << json.err;
     const nlohmann::json fields = nlohmann::json::parse(json.out, nullptr, false);
     ASSERT_TRUE(fields.is_object()) << json.out;
-    EXPECT_EQ(fields.size(), 17u);
+    EXPECT_EQ(fields.size(), 22u);
     // JSON names the modes in the words their commands take, the lines in the panel's texts.
     const std::map<std::string, std::string> commandWords = {{"repeat", "off"}, {"random", "off"}};
     for (const std::string& line : LinesOf(kStartStatus)) {
@@ -152,7 +158,9 @@ TEST_F(CtlTest, StatusPrintsEveryFieldInEachForm) {
         const std::string name = line.substr(0, colon);
         const std::string text = line.substr(colon + 2);
         ASSERT_TRUE(fields.contains(name)) << line;
-        if (text.find_first_not_of("0123456789") == std::string::npos)
+        if (text.empty())
+            EXPECT_TRUE(fields[name].is_null()) << line;
+        else if (text.find_first_not_of("0123456789") == std::string::npos)
             EXPECT_EQ(fields[name], std::stoll(text)) << line;
         else
             EXPECT_EQ(fields[name], commandWords.count(name) ? commandWords.at(name) : text)

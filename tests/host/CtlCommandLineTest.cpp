@@ -112,6 +112,13 @@ TEST(CtlCommandLine, StatusOptions) {
               StatusStyle::Json);
 }
 
+TEST(CtlCommandLine, CoverNeedsAFile) {
+    const ParsedCommandLine parsed = ParseCommandLine({"cover", "--output", "C:\\cover art.jpg"});
+    ASSERT_EQ(parsed.outcome, ParsedCommandLine::Run) << parsed.error;
+    EXPECT_EQ(parsed.invocation.action, CtlAction::Cover);
+    EXPECT_EQ(parsed.invocation.coverPath, "C:\\cover art.jpg");
+}
+
 TEST(CtlCommandLine, EncodingIsNamedInEitherCase) {
     const std::pair<const char*, TextEncoding> cases[] = {
         {"status --encoding utf-16", TextEncoding::Utf16},
@@ -170,6 +177,11 @@ TEST(CtlCommandLine, MistakesAreUsageErrors) {
         {{"status", "--encoding"}, "--encoding needs a value"},
         {{"status", "--encoding", "utf-32"}, "'utf-32' is neither utf-8 nor utf-16"},
         {{"next", "--encoding", "utf-16"}, "unexpected '--encoding'"},
+        {{"cover"}, "cover needs --output FILE"},
+        {{"cover", "x.jpg"}, "cover needs --output FILE"},
+        {{"cover", "--output"}, "--output needs a value"},
+        {{"cover", "--output", ""}, "--output needs a file name"},
+        {{"cover", "--output", "a.jpg", "b.jpg"}, "unexpected 'b.jpg'"},
     };
     for (const UsageCase& c : cases) {
         const ParsedCommandLine parsed = ParseCommandLine(c.args);

@@ -28,6 +28,10 @@ PlayerStatus Sample() {
     s.versionMajor = 5;
     s.versionMinor = 1;
     s.versionBuild = -1;
+    s.details.album = "Crossings";
+    s.details.albumArtist = "Various";
+    s.details.year = 2019; // the track within the album left unknown
+    s.details.cover.version = "0123abcd";
     return s;
 }
 
@@ -62,7 +66,12 @@ TEST(CtlStatusText, LinesNameEveryField) {
                                                                  "random: Random\n"
                                                                  "media: disc\n"
                                                                  "drive: D:\n"
-                                                                 "version: 5.1.-1\n");
+                                                                 "version: 5.1.-1\n"
+                                                                 "album: Crossings\n"
+                                                                 "album_artist: Various\n"
+                                                                 "year: 2019\n"
+                                                                 "album_track: \n"
+                                                                 "cover: 0123abcd\n");
 }
 
 TEST(CtlStatusText, JsonHasTheSameNamesAndNumbersAsNumbers) {
@@ -72,7 +81,9 @@ TEST(CtlStatusText, JsonHasTheSameNamesAndNumbersAsNumbers) {
               "\"artist\":\"Harbour Lights\",\"track\":3,\"tracks\":12,\"state\":\"Playing\","
               "\"position\":\"1:05\",\"length\":\"1:02:05\",\"position_ms\":65400,"
               "\"length_ms\":3725000,\"volume\":80,\"mute\":\"on\",\"repeat\":\"all\","
-              "\"random\":\"on\",\"media\":\"disc\",\"drive\":\"D:\",\"version\":\"5.1.-1\"}\n");
+              "\"random\":\"on\",\"media\":\"disc\",\"drive\":\"D:\",\"version\":\"5.1.-1\","
+              "\"album\":\"Crossings\",\"album_artist\":\"Various\",\"year\":2019,"
+              "\"album_track\":null,\"cover\":\"0123abcd\"}\n");
 }
 
 TEST(CtlStatusText, WithoutAPlayerEveryFieldIsEmpty) {
@@ -101,6 +112,7 @@ TEST(CtlStatusText, TemplateFillsFieldsAndKeepsBraces) {
         {"{artist} - {title}", "Harbour Lights - Morning Ferry\n"},
         {"{{{track}}}/{tracks}", "{3}/12\n"},
         {"{position} of {length}, {mute}", "1:05 of 1:02:05, on\n"},
+        {"{album} ({year}) [{album_track}] {album_artist}", "Crossings (2019) [] Various\n"},
         {"", "\n"},
         {"{{}}", "{}\n"},
         {"\xe6\x9d\xb1 {volume}%", "\xe6\x9d\xb1 80%\n"},

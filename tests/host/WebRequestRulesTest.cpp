@@ -175,9 +175,10 @@ TEST(WebRequestRules, TransferCodingsOtherThanChunkedAloneAreRefusedAndEndTheCon
 
 TEST(WebRequestRules, RoutesLeadToTheirHandlers) {
     const std::pair<std::string, Route> cases[] = {
-        {"/api/status", Route::Status}, {"/api/tracks", Route::Tracks},
-        {"/api/drives", Route::Drives}, {"/api/version", Route::Version},
-        {"/api/events", Route::Events}, {"/overlay", Route::Page},
+        {"/api/status", Route::Status},   {"/api/cover", Route::Cover},
+        {"/api/tracks", Route::Tracks},   {"/api/drives", Route::Drives},
+        {"/api/version", Route::Version}, {"/api/events", Route::Events},
+        {"/overlay", Route::Page},
     };
     for (const auto& c : cases)
         EXPECT_EQ(JudgeRequest(Parsed(Get(c.first)), Identity(""), "").route, c.second) << c.first;

@@ -22,7 +22,7 @@ MANY_CLIENTS = 100
 
 STATUS_FIELDS = ("file", "title", "artist", "track", "tracks", "state", "position", "length",
                  "position_ms", "length_ms", "volume", "mute", "repeat", "random", "media",
-                 "drive", "version")
+                 "drive", "version", "album", "album_artist", "year", "album_track", "cover")
 
 # A play list whose texts need escaping in JSON and converting from the ANSI code page to UTF-8.
 PLAY_LIST = (

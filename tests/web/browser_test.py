@@ -12,6 +12,7 @@ Screenshots of both pages land in <build dir>/web-screenshots/.
 import ipaddress
 import json
 import os
+import re
 import secrets
 import shutil
 import struct
@@ -42,6 +43,7 @@ from selenium.webdriver.support.ui import Select, WebDriverWait
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import webrig  # noqa: E402
+from media_files import PictureType, mp3, solid_jpeg  # noqa: E402
 from webrig import wait_until  # noqa: E402
 
 # Headless, and kept off the network: every name resolves to nothing, so only the loopback
@@ -77,6 +79,11 @@ PLAYLIST = [
     ("C:\\Music\\04 Night.mp3", "Night Train", "Late Crew", 260),
 ]
 
+# A real file with a front cover, made at start and played after the list above.
+COVER_COLOUR = (210, 30, 40)
+COVER_ALBUM = ("Red Sleeve", 1999)
+COVER_TRACK = len(PLAYLIST) + 1
+
 CONTROL_NAMES = {
     "progress": "Position",
     "previous": "Previous",
@@ -102,11 +109,27 @@ def overlay_text(track):
 
 
 def write_playlist(folder):
+    """The play list, and after it a tagged MP3 with a cover of COVER_COLOUR."""
+    song = os.path.join(folder, "red-sleeve.mp3")
+    mp3(song, [(PictureType.COVER_FRONT, solid_jpeg(COVER_COLOUR, size=300))],
+        album=COVER_ALBUM[0], year=COVER_ALBUM[1])
+    cover_row = ("Z:" + song.replace("/", "\\"), "Crimson", "The Covers", 200)
     path = os.path.join(folder, "browser-playlist.txt")
     with open(path, "w", encoding="ascii") as playlist:
-        for row in PLAYLIST:
+        for row in PLAYLIST + [cover_row]:
             playlist.write("|".join(str(field) for field in row) + "\n")
     return path
+
+
+def mean_colour(png):
+    """The mean colour of a PNG's pixels, through ImageMagick."""
+    text = subprocess.run(["convert", "png:-", "-alpha", "off", "-resize", "1x1!", "-depth", "8",
+                           "txt:-"], input=png, capture_output=True, check=True).stdout.decode()
+    return tuple(int(v) for v in re.search(r"\((\d+),(\d+),(\d+)", text).groups())
+
+
+def colour_distance(one, other):
+    return max(abs(a - b) for a, b in zip(one, other))
 
 
 def start_browser(work):
@@ -577,6 +600,42 @@ class BrowserTest(unittest.TestCase):
         self.open("/overlay?show=change&seconds=2", OVERLAY_VIEW, phone=False)
         self.wait_for_text("now-playing", overlay_text(1))
         self.assertEqual(self.computed("overlay", "transitionDuration"), "0s")
+
+    def shown_cover_colour(self):
+        """The cover's colour as painted, once the page shows the loaded picture."""
+        loaded = lambda _: self.browser.execute_script(
+            "const c = document.getElementById('cover');"
+            "return !c.hidden && c.complete && c.naturalWidth > 0")
+        WebDriverWait(self.browser, 10, poll_frequency=0.1).until(loaded, "no cover shown")
+        return mean_colour(self.element("cover").screenshot_as_png)
+
+    def test_the_remote_and_the_overlay_show_the_cover(self):
+        self.play_track(COVER_TRACK)
+        self.open("/")
+        self.wait_for_text("album", f"{COVER_ALBUM[0]} ({COVER_ALBUM[1]})")
+        colour = self.shown_cover_colour()
+        background = tuple(int(v) for v in re.findall(
+            r"\d+", self.browser.execute_script(
+                "return getComputedStyle(document.body).backgroundColor"))[:3])
+        self.assertLessEqual(colour_distance(colour, COVER_COLOUR), 24, colour)
+        self.assertGreater(colour_distance(colour, background), 60, background)
+
+        self.browser.execute_cdp_cmd("Emulation.setDefaultBackgroundColorOverride",
+                                     {"color": DARK_GREY})
+        self.addCleanup(self.browser.execute_cdp_cmd,
+                        "Emulation.setDefaultBackgroundColorOverride", {})
+        for side in ("left", "right"):
+            with self.subTest(cover=side):
+                self.open(f"/overlay?cover={side}", OVERLAY_VIEW, phone=False)
+                colour = self.shown_cover_colour()
+                self.assertLessEqual(colour_distance(colour, COVER_COLOUR), 24, colour)
+                self.assertGreater(colour_distance(colour, (48, 48, 48)), 60)
+                cover_x = self.element("cover").rect["x"]
+                text_x = self.element("now-playing").rect["x"]
+                self.assertEqual(cover_x < text_x, side == "left")
+        self.open("/overlay", OVERLAY_VIEW, phone=False)
+        self.wait_for_text("now-playing", "The Covers \u2013 Crimson")
+        self.assertFalse(self.element("cover").is_displayed(), "a cover without cover=")
 
     # Pictures for the README.
 

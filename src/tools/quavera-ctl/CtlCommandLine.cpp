@@ -80,6 +80,8 @@ private:
         const std::string name = Lowered(args_[at_++]);
         if (name == "status")
             return ReadStatusOptions();
+        if (name == "cover")
+            return ReadCoverOptions();
         ValueUse use = ValueUse::None;
         if (FindNamedAction(name, use))
             return ReadAction(name, use);
@@ -133,6 +135,17 @@ private:
             }
         }
         return true;
+    }
+
+    bool ReadCoverOptions() {
+        result_.invocation.action = CtlAction::Cover;
+        if (!HasNext() || args_[at_] != "--output")
+            return Fail("cover needs --output FILE");
+        ++at_;
+        std::string& path = result_.invocation.coverPath;
+        if (!TakeValue("--output", path))
+            return false;
+        return !path.empty() || Fail("--output needs a file name");
     }
 
     bool ReadEncoding(const std::string& option, TextEncoding& encoding) {

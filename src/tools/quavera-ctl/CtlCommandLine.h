@@ -17,6 +17,7 @@ enum class CtlAction {
     Drives,  // list the drives
     Version, // print the player's version
     Launch,  // start the player's program
+    Cover,   // write the playing file's picture
 };
 
 struct StatusRequest {
@@ -31,6 +32,7 @@ struct Invocation {
     CtlAction action = CtlAction::Status;
     PlayerAction command; // for Command, SetMode and Mute
     StatusRequest status;
+    std::string coverPath; // UTF-8, for Cover
 };
 
 struct ParsedCommandLine {

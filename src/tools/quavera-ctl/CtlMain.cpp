@@ -1,6 +1,7 @@
 // quavera-ctl: the player from the command line. The whole command line is checked before the
 // player is looked up, so a usage error sends nothing.
 #include "AnsiText.h"
+#include "CoverCommand.h"
 #include "CtlCommandLine.h"
 #include "ExitReports.h"
 #include "PlayerCommand.h"
@@ -31,6 +32,8 @@ int Run(const Invocation& invocation) {
                                                     : PlayerLink::kSendTimeoutMs);
     if (invocation.action == CtlAction::Status)
         return RunStatus(session, invocation.status);
+    if (invocation.action == CtlAction::Cover)
+        return RunCover(session, invocation.coverPath);
     return RunPlayerAction(session, invocation);
 }
 

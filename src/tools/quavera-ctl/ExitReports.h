@@ -6,7 +6,7 @@
 #include <string>
 
 constexpr int kExitDone = 0;
-constexpr int kExitNoPlayer = 1; // none running, or it did not answer in time
+constexpr int kExitNoPlayer = 1; // none running, or it did not answer in time; no cover
 constexpr int kExitUsage = 2;
 constexpr int kExitOutputFailed = 3;
 

@@ -46,6 +46,7 @@ std::string Carry(PlayerSession& session, const Invocation& invocation) {
         return VersionLine(session);
     case CtlAction::Status:
     case CtlAction::Launch:
+    case CtlAction::Cover:
         break;
     }
     return "";

@@ -2,6 +2,7 @@
 
 #include "AnsiText.h"
 #include "ExitReports.h"
+#include "FileDetailsReader.h"
 #include "PlayerFacts.h"
 #include "StatusReading.h"
 #include "StopSignal.h"
@@ -30,19 +31,26 @@ private:
     TextEncoding encoding_;
 };
 
-// The status as text, every field empty while the player is absent or hung.
-std::string StatusText(PlayerSession& session, const StatusStyleChoice& style, PlayerReach& reach) {
+// The status as text, every field empty while the player is absent or hung. Once, the playing
+// file's details are waited for; while following, they join a later text once read.
+std::string StatusText(PlayerSession& session, const StatusStyleChoice& style,
+                       FileDetailsReader& details, bool waitForDetails, PlayerReach& reach) {
     reach = session.Connect();
     if (reach != PlayerReach::Answering)
         return RenderStatus(style, nullptr);
-    const PlayerStatus status = ReadStatus(session);
+    PlayerStatus status = ReadStatus(session);
     reach = session.Reach();
-    return RenderStatus(style, reach == PlayerReach::Answering ? &status : nullptr);
+    if (reach != PlayerReach::Answering)
+        return RenderStatus(style, nullptr);
+    status.details =
+        waitForDetails ? details.WaitForDetails(status.file) : details.DetailsFor(status.file);
+    return RenderStatus(style, &status);
 }
 
 int Once(PlayerSession& session, const StatusRequest& request, const StatusSink& sink) {
     PlayerReach reach = PlayerReach::Absent;
-    const std::string text = StatusText(session, request.style, reach);
+    FileDetailsReader details;
+    const std::string text = StatusText(session, request.style, details, true, reach);
     if (reach != PlayerReach::Answering)
         return ReportUnreachable(reach, session.SendTimeout());
     if (sink.Write(text))
@@ -58,10 +66,11 @@ int Follow(PlayerSession& session, const StatusRequest& request, const StatusSin
     std::string shown;
     bool anyShown = false;
     bool failing = false;
+    FileDetailsReader details;
     for (;;) {
         const ULONGLONG start = GetTickCount64();
         PlayerReach reach = PlayerReach::Absent;
-        const std::string text = StatusText(session, request.style, reach);
+        const std::string text = StatusText(session, request.style, details, false, reach);
         if (!anyShown || text != shown) {
             const bool written = sink.Write(text);
             if (!written && !sink.ToFile()) {

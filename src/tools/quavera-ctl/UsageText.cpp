@@ -19,6 +19,7 @@ const char kQueryCommands[] =
   drives                  the drive letters, the current one marked with *
   version                 the player's version, as major.minor.build
   launch                  start the player's program (quavera.exe) through the shell
+  cover --output FILE     write the playing file's cover picture (JPEG or PNG) to FILE
 )";
 
 constexpr size_t kHelpColumn = 26;
@@ -77,7 +78,7 @@ status:
 const char kExitCodes[] = R"(
 exit codes:
   0  done
-  1  no player is running, or it did not answer in time
+  1  no player is running, or it did not answer in time; for cover: there is no picture
   2  usage error; nothing was sent
   3  the output could not be written
 )";

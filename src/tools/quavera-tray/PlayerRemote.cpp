@@ -8,9 +8,21 @@
 namespace {
 
 constexpr size_t kTipCharacters = 127;
+// The album line leaves the playing line at least half of the room.
+constexpr size_t kAlbumCharacters = 48;
 
 const wchar_t kNoPlayerTip[] = L"Quavera is not running";
 const wchar_t kHungPlayerTip[] = L"Quavera does not answer";
+
+// Cut to at most room characters, an ellipsis marking the cut, never half a surrogate pair.
+std::wstring Cut(std::wstring text, size_t room) {
+    if (text.size() <= room)
+        return text;
+    text.resize(room - 1);
+    if (IS_HIGH_SURROGATE(text.back()))
+        text.pop_back();
+    return text + L"\u2026";
+}
 
 } // namespace
 
@@ -43,21 +55,18 @@ TrayView PlayerRemote::Read() {
     view.present = true;
     view.running = true;
     view.muted = status.muted;
-    view.tip = TipText(status.artist, status.title, status.playState);
+    view.tip = TipText(status.artist, status.title, fileDetails_.DetailsFor(status.file).album,
+                       status.playState);
     return view;
 }
 
-// A long title is cut, never the play state on the line below it.
-std::wstring TipText(const std::string& artist, const std::string& title, long playState) {
+// A long title or album is cut, never the play state on the last line.
+std::wstring TipText(const std::string& artist, const std::string& title, const std::string& album,
+                     long playState) {
     const char* name = PlayerFacts::PlayStateName(playState);
     const std::wstring state = L"\n" + Utf8ToWide(name ? name : "Unknown state");
-    std::wstring playing = Utf8ToWide(artist) + L" \u2013 " + Utf8ToWide(title);
-    const size_t room = kTipCharacters - state.size();
-    if (playing.size() > room) {
-        playing.resize(room - 1);
-        if (IS_HIGH_SURROGATE(playing.back()))
-            playing.pop_back();
-        playing += L"\u2026";
-    }
-    return playing + state;
+    const std::wstring albumLine =
+        album.empty() ? std::wstring() : L"\n" + Cut(Utf8ToWide(album), kAlbumCharacters);
+    const std::wstring playing = Utf8ToWide(artist) + L" \u2013 " + Utf8ToWide(title);
+    return Cut(playing, kTipCharacters - state.size() - albumLine.size()) + albumLine + state;
 }

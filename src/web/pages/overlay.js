@@ -1,8 +1,9 @@
 "use strict";
 
-// The stream overlay: "artist – title" and a progress bar, styled from the URL's parameters;
-// always shown, or (show=change) shown on a track change for `seconds` and faded out after
-// (at once when the viewer asks for reduced motion).
+// The stream overlay: "artist – title" and a progress bar, and the cover beside them when asked
+// (cover=left or cover=right), styled from the URL's parameters; always shown, or (show=change)
+// shown on a track change for `seconds` and faded out after (at once when the viewer asks for
+// reduced motion).
 
 const byId = (id) => document.getElementById(id);
 
@@ -45,6 +46,7 @@ function readSettings(query) {
         hideWhenStopped : params.get("hide") === "stopped",
         onChangeOnly : params.get("show") === "change",
         seconds : sizeFrom(params.get("seconds"), SIZE_LIMITS.seconds),
+        cover : [ "left", "right" ].includes(params.get("cover")) ? params.get("cover") : "none",
     };
 }
 
@@ -55,7 +57,8 @@ function applySettings(settings) {
     overlay.style.color = settings.color;
     byId("bar").style.backgroundColor = settings.track;
     byId("fill").style.backgroundColor = settings.bar;
-    byId("overlay").classList.toggle("on-change", settings.onChangeOnly);
+    overlay.classList.toggle("on-change", settings.onChangeOnly);
+    overlay.classList.toggle("cover-right", settings.cover === "right");
 }
 
 // What makes a new track: another file or another place in the list (the first one the
@@ -74,6 +77,16 @@ function showForAWhile(status, settings) {
     overlay.classList.add("shown");
     clearTimeout(fadeTimer);
     fadeTimer = setTimeout(() => overlay.classList.remove("shown"), settings.seconds * 1000);
+}
+
+// The picture is asked for again only when its version changes; the browser keeps it.
+function showCover(status, settings) {
+    const cover = byId("cover");
+    const version = settings.cover !== "none" && status.cover ? status.cover : null;
+    if (version && cover.dataset.version !== version)
+        cover.src = `/api/cover?v=${encodeURIComponent(version)}`;
+    cover.dataset.version = version || "";
+    cover.hidden = !version;
 }
 
 function nowPlayingText(status) {
@@ -105,6 +118,7 @@ function showStatus(status, settings) {
     receivedAt = performance.now();
     const present = status.state !== null;
     byId("now-playing").textContent = present ? nowPlayingText(status) : "";
+    showCover(status, settings);
     const hidden = settings.hideWhenStopped && (!present || status.state === "Stopped");
     byId("overlay").style.visibility = hidden ? "hidden" : "visible";
     drawBar();

@@ -73,9 +73,27 @@ function showPlayerPresence(present) {
     byId("progress").disabled = !present;
 }
 
+// The album and its year, as far as the playing file tells them.
+function albumText(status) {
+    if (!status.album)
+        return "";
+    return status.year ? `${status.album} (${status.year})` : status.album;
+}
+
+// The picture is asked for again only when its version changes; the browser keeps it.
+function showCover(version) {
+    const cover = byId("cover");
+    if (version && cover.dataset.version !== version)
+        cover.src = `/api/cover?v=${encodeURIComponent(version)}`;
+    cover.dataset.version = version || "";
+    cover.hidden = !version;
+}
+
 function showStatus(status) {
     const present = status.state !== null;
     showPlayerPresence(present);
+    byId("album").textContent = present ? albumText(status) : "";
+    showCover(present ? status.cover : null);
     if (!present) {
         byId("state").textContent = "No player";
         byId("title").textContent = "";

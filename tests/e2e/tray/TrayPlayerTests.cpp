@@ -127,10 +127,19 @@ TEST(TrayPlayer, ANameOutsideTheTableSendsNothing) {
 }
 
 TEST(TrayPlayer, LongTitleIsCutAndThePlayStateKept) {
-    const std::wstring tip = TipText("Artist", std::string(300, 'x'), PS_PAUSED);
+    const std::wstring tip = TipText("Artist", std::string(300, 'x'), "", PS_PAUSED);
     EXPECT_EQ(tip.size(), 127u);
     EXPECT_EQ(tip.substr(tip.size() - 8), L"\u2026\nPaused");
-    EXPECT_EQ(TipText("A", "B", 99), L"A \u2013 B\nUnknown state");
+    EXPECT_EQ(TipText("A", "B", "", 99), L"A \u2013 B\nUnknown state");
+}
+
+TEST(TrayPlayer, AlbumIsTheSecondLineWhenKnown) {
+    EXPECT_EQ(TipText("A", "B", "Album", PS_PLAYING), L"A \u2013 B\nAlbum\nPlaying");
+    const std::wstring tip =
+        TipText("Artist", std::string(300, 'x'), std::string(300, 'y'), PS_PAUSED);
+    EXPECT_EQ(tip.size(), 127u);
+    EXPECT_NE(tip.find(L"\u2026\ny"), std::wstring::npos);
+    EXPECT_EQ(tip.substr(tip.size() - 9), L"y\u2026\nPaused");
 }
 
 std::wstring Folder(const std::wstring& name) {
