@@ -7,23 +7,17 @@
 # Needs a DISPLAY and WINEPREFIX (make bench gives both).
 set -euo pipefail
 
+# shellcheck source=process-time.sh
+. "$(dirname "${BASH_SOURCE[0]}")/process-time.sh"
+
 build=$(cd "$1" && pwd)
 media=$(cd "$2" && pwd)
 seconds=${3:-60}
 bin=$build/bin
 settle=3
-hertz=$(getconf CLK_TCK)
 
 pids=()
 trap 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done' EXIT
-
-ticks_of() {
-  awk '{ print $14 + $15 }' "/proc/$1/stat"
-}
-
-share() {
-  awk -v t="$1" -v hz="$hertz" -v s="$seconds" 'BEGIN { printf "%.2f", 100 * t / hz / s }'
-}
 
 # A command to the simulator, tried again while its window is still coming up (or the one of
 # the run before is still going).
@@ -57,7 +51,8 @@ measure() {
   web_before=$(ticks_of "$web")
   tray_before=$(ticks_of "$tray")
   sleep "$seconds"
-  echo "$(share $(($(ticks_of "$web") - web_before))) $(share $(($(ticks_of "$tray") - tray_before)))"
+  echo "$(core_share $(($(ticks_of "$web") - web_before)) "$seconds")" \
+    "$(core_share $(($(ticks_of "$tray") - tray_before)) "$seconds")"
   kill "$web" "$tray" 2>/dev/null || true
   timeout 20 wine "$bin/qc-window.exe" close "Quavera Simulator" >/dev/null 2>&1 || true
   timeout 20 tail --pid="$sim" -f /dev/null || kill "$sim" 2>/dev/null || true

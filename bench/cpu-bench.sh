@@ -7,19 +7,16 @@
 # Needs a DISPLAY and WINEPREFIX (make bench gives both).
 set -euo pipefail
 
+# shellcheck source=process-time.sh
+. "$(dirname "${BASH_SOURCE[0]}")/process-time.sh"
+
 build=$(cd "$1" && pwd)
 seconds=${2:-60}
 bin=$build/bin
 settle=5
-hertz=$(getconf CLK_TCK)
 
 pids=()
 trap 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done' EXIT
-
-# Processor time (user + system) of a process so far, in clock ticks.
-ticks_of() {
-  awk '{ print $14 + $15 }' "/proc/$1/stat"
-}
 
 # Starts a program, waits for its window, lets it settle, and prints its share of one core
 # (in percent) over the measured time; then closes it.
@@ -35,7 +32,7 @@ measure() {
   after=$(ticks_of "$pid")
   timeout 20 wine "$bin/qc-window.exe" close "$title" >/dev/null 2>&1 || true
   timeout 20 tail --pid="$pid" -f /dev/null || kill "$pid" 2>/dev/null || true
-  awk -v t=$((after - before)) -v hz="$hertz" -v s="$seconds" 'BEGIN { printf "%.2f", 100 * t / hz / s }'
+  core_share $((after - before)) "$seconds"
 }
 
 wine "$bin/quavera-sim.exe" --hidden &
