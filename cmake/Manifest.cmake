@@ -3,6 +3,17 @@
 file(STRINGS ${PROJECT_SOURCE_DIR}/res/QuaveraControl.rc qc_version_line REGEX "^FILEVERSION ")
 string(REGEX MATCHALL "[0-9]+" qc_version_parts "${qc_version_line}")
 list(JOIN qc_version_parts "." QC_VERSION)
+# The script says the version three more times; a release that raised only one is refused here.
+list(JOIN qc_version_parts ", " QC_VERSION_TEXT)
+file(STRINGS ${PROJECT_SOURCE_DIR}/res/QuaveraControl.rc qc_version_repeats
+     REGEX "^PRODUCTVERSION |VALUE \"(File|Product)Version\"")
+foreach(qc_repeat ${qc_version_repeats})
+  string(FIND "${qc_repeat}" "${QC_VERSION_TEXT}" qc_repeat_at)
+  if(qc_repeat_at EQUAL -1)
+    message(FATAL_ERROR "res/QuaveraControl.rc: '${qc_repeat}' differs from FILEVERSION "
+                        "${QC_VERSION_TEXT}")
+  endif()
+endforeach()
 
 # qc_manifest: objects that embed the application manifest (Common Controls 6, per-monitor v2
 # DPI awareness, asInvoker). Every program linked with it runs with the controls users get.

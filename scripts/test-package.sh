@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the release package as a user gets it: unpacks the zip into a new folder, checks its
-# SHA256SUMS, and in a new Wine prefix and X server starts its simulator and its panel; the
-# panel must show the simulator's title within one second (tests/package/PackageCheck.cpp).
+# SHA256SUMS and the licences it carries, and in a new Wine prefix and X server starts its
+# simulator and its panel; the panel must show the simulator's title within one second
+# (tests/package/PackageCheck.cpp).
 #   test-package.sh RELEASE_BUILD_DIR WINDOWS_BUILD_DIR
 set -euo pipefail
 
@@ -26,6 +27,15 @@ unzip -q "$zip" -d "$work/unpacked"
 folder=$(cd "$work/unpacked"/*/ && pwd)
 echo "unpacked $(basename "$zip"): $(cd "$folder" && ls | tr '\n' ' ')"
 (cd "$folder" && sha256sum --check --quiet SHA256SUMS)
+# The licences of what is built in: ours, the QR code library's, and TagLib's MPL 1.1 option.
+grep -q 'qrcode-generator' "$folder/THIRD-PARTY-LICENSES.txt" ||
+  { echo "test-package: THIRD-PARTY-LICENSES.txt names no QR code library" >&2; exit 1; }
+if ! grep -q 'MOZILLA PUBLIC LICENSE' "$folder/TagLib-MPL-1.1.txt" ||
+  ! grep -q 'Version 1.1' "$folder/TagLib-MPL-1.1.txt"; then
+  echo "test-package: TagLib's MPL 1.1 text is missing from the package" >&2
+  exit 1
+fi
+[ -s "$folder/LICENSE" ] || { echo "test-package: the package has no LICENSE" >&2; exit 1; }
 
 title="Package check $$"
 printf 'C:\\Music\\check.mp3|%s|The Checkers|300\n' "$title" >"$work/playlist.txt"

@@ -443,13 +443,23 @@ class BrowserTest(unittest.TestCase):
 
     def test_keys_work_the_player_except_in_fields_and_lists(self):
         self.open_live_remote()
-        self.browser.execute_script("document.activeElement.blur()")
-        self.browser.switch_to.active_element.send_keys(Keys.ARROW_RIGHT)
+        state = lambda name: lambda: self.rig.state(name)  # noqa: E731
+        track, volume, playing = (state("SIM_STATE_TRACK_NUMBER"), state("SIM_STATE_VOLUME"),
+                                  state("SIM_STATE_PLAY_STATE"))
+        # Each key, pressed with nothing focused, and the simulator's state that must move.
+        for key, read, moved in (
+                (Keys.ARROW_RIGHT, track, lambda before, now: now == before + 1),
+                (Keys.ARROW_DOWN, volume, lambda before, now: now < before),
+                (Keys.ARROW_UP, volume, lambda before, now: now > before),
+                (Keys.SPACE, playing, lambda before, now: now != before),
+                (Keys.SPACE, playing, lambda before, now: now != before)):
+            with self.subTest(key=repr(key)):
+                before = read()
+                self.browser.execute_script("document.activeElement.blur()")
+                self.browser.switch_to.active_element.send_keys(key)
+                self.assertTrue(wait_until(lambda: moved(before, read()), 10),
+                                f"the key left the simulator at {read()} (before {before})")
         self.assert_sim_reaches_track(2)
-        volume = self.rig.state("SIM_STATE_VOLUME")
-        self.browser.switch_to.active_element.send_keys(Keys.ARROW_DOWN)
-        self.assertTrue(wait_until(lambda: self.rig.state("SIM_STATE_VOLUME") < volume, 10),
-                        "ArrowDown left the volume where it was")
         # In the list of tracks and in a field, the keys are theirs.
         for field in ("volume", "tracks"):
             with self.subTest(focus=field):
@@ -593,13 +603,20 @@ class BrowserTest(unittest.TestCase):
                 self.assertEqual(opacity(), 0, "still shown 3 s after the change")
 
     def test_the_overlay_on_change_does_not_fade_for_reduced_motion(self):
-        self.browser.execute_cdp_cmd("Emulation.setEmulatedMedia", {
-            "features": [{"name": "prefers-reduced-motion", "value": "reduce"}]})
-        self.addCleanup(self.browser.execute_cdp_cmd, "Emulation.setEmulatedMedia",
-                        {"features": []})
-        self.open("/overlay?show=change&seconds=2", OVERLAY_VIEW, phone=False)
-        self.wait_for_text("now-playing", overlay_text(1))
-        self.assertEqual(self.computed("overlay", "transitionDuration"), "0s")
+        # Read once the fade has begun: while shown, the overlay has no transition either way.
+        for reduced, duration in ((False, "0.6s"), (True, "0s")):
+            with self.subTest(reduced_motion=reduced):
+                features = [{"name": "prefers-reduced-motion", "value": "reduce"}] if reduced \
+                    else []
+                self.browser.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": features})
+                self.addCleanup(self.browser.execute_cdp_cmd, "Emulation.setEmulatedMedia",
+                                {"features": []})
+                self.open("/overlay?show=change&seconds=2", OVERLAY_VIEW, phone=False)
+                self.wait_for_text("now-playing", overlay_text(1))
+                fading = wait_until(lambda: "shown" not in self.browser.execute_script(
+                    "return document.getElementById('overlay').className"), seconds=5)
+                self.assertTrue(fading, "the overlay was not hidden after its seconds")
+                self.assertEqual(self.computed("overlay", "transitionDuration"), duration)
 
     def shown_cover_colour(self):
         """The cover's colour as painted, once the page shows the loaded picture."""

@@ -64,11 +64,6 @@ def beside_folder_picture(path):
         file.write(YELLOW)
 
 
-def vanished(path):
-    mp3(path, [(PictureType.COVER_FRONT, RED)], **TAGS)
-    os.remove(path)
-
-
 # Each file in a folder of its own: (name, maker, the fields expected, the cover's bytes or
 # None). The cover's bytes are what went into the file, compared exactly.
 CASES = (
@@ -84,8 +79,10 @@ CASES = (
     ("neither.mp3", lambda p: mp3(p, **TAGS), KNOWN, None),
     ("truncated.mp3", truncated, KNOWN, None),  # the frames before the cut are whole
     ("claims-4-gib.mp3", picture_claiming_4_gib, KNOWN, None),
-    ("vanished.mp3", vanished, UNKNOWN, None),
+    ("vanishes.mp3", lambda p: mp3(p, [(PictureType.COVER_FRONT, GREEN)], **TAGS), KNOWN,
+     GREEN),
 )
+VANISHES = len(CASES)
 
 
 def make_cases(root):
@@ -95,7 +92,7 @@ def make_cases(root):
         os.makedirs(folder)
         path = os.path.join(folder, name)
         make(path)
-        entries.append((windows_name(path), name, fields, cover))
+        entries.append((windows_name(path), name, fields, cover, path))
     return entries
 
 
@@ -144,10 +141,10 @@ class CoverTableTest(PlayingFileTestCase):
 
     @classmethod
     def names(cls):
-        return [name for name, _, _, _ in cls.cases]
+        return [name for name, _, _, _, _ in cls.cases]
 
     def test_each_file_gives_its_fields_and_its_exact_picture(self):
-        for number, (name, label, fields, cover) in enumerate(self.cases, 1):
+        for number, (name, label, fields, cover, _) in enumerate(self.cases, 1):
             with self.subTest(file=label):
                 self.play(number, name)
                 status = self.settled_status(cover)
@@ -163,6 +160,25 @@ class CoverTableTest(PlayingFileTestCase):
                 kind = "image/png" if cover.startswith(b"\x89PNG") else "image/jpeg"
                 self.assertEqual(answer.header("content-type"), kind)
                 self.assertEqual(answer.header("etag"), f'"{status["cover"]}"')
+
+    def test_a_file_that_vanishes_while_playing_keeps_what_was_read_until_the_next_change(self):
+        name, _, _, _, path = self.cases[VANISHES - 1]
+        self.play(VANISHES, name)
+        read = self.settled_status(GREEN)
+        os.remove(path)
+        self.addCleanup(CASES[VANISHES - 1][1], path)  # the table's row plays it as well
+        time.sleep(SETTLED_S)
+        status = self.web.status()
+        self.assertEqual((status["file"], status["cover"], status["album"]),
+                         (name, read["cover"], TAGS["album"]))
+        self.assertEqual(self.web.request("GET", "/api/cover").body, GREEN)
+        self.play(1, self.cases[0][0])
+        self.settled_status(RED)
+        self.play(VANISHES, name)
+        status = self.settled_status(None)
+        self.assertEqual({field: status[field] for field in UNKNOWN}, UNKNOWN)
+        self.assertIsNone(status["cover"])
+        self.assertEqual(self.web.request("GET", "/api/cover").status, 404)
 
     def test_the_browser_keeps_the_picture_and_asks_only_whether_it_changed(self):
         self.play(1, self.cases[0][0])

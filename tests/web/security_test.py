@@ -9,6 +9,7 @@ with malformed contents instead.
 """
 
 import contextlib
+import copy
 import glob
 import json
 import os
@@ -123,7 +124,8 @@ class RefusedStartTest(unittest.TestCase):
                         make_file(os.path.join(folder, relative), contents)
                     arguments = ["--token-file", windows_path(os.path.join(folder, name))]
                 with AppDataFixture(make_unusable) if make_unusable else contextlib.nullcontext():
-                    web = rig().start_web(*arguments, host=webrig.machine_address(), wait=False)
+                    web = rig().start_web(*arguments, listen=webrig.network_listen(),
+                                          wait=False)
                     webrig.wait_until(lambda: not web.running() or "open http" in web.stdout())
                     code = web.wait_exit(1)
                     web.stop()
@@ -136,7 +138,8 @@ class RefusedStartTest(unittest.TestCase):
     def test_a_missing_token_file_is_created_with_a_new_token(self):
         path = os.path.join(rig().work, "new-token-folder", "web-token")
         os.makedirs(os.path.dirname(path))
-        web = rig().start_web("--token-file", windows_path(path), host=webrig.machine_address())
+        web = rig().start_web("--token-file", windows_path(path),
+                              listen=webrig.network_listen())
         self.addCleanup(web.stop)
         with open(path, "rb") as file:
             token = file.read().decode()
@@ -182,7 +185,7 @@ class TokenTest(ServerTestCase):
         cls.token_path = os.path.join(rig().work, "token-test", "web-token")
         make_file(cls.token_path, b"00112233445566778899aabbccddeeff")
         web = rig().start_web("--token-file", windows_path(cls.token_path),
-                              host=webrig.machine_address())
+                              listen=webrig.network_listen())
         web.token = "00112233445566778899aabbccddeeff"
         return web
 
@@ -267,6 +270,43 @@ class TokenTest(ServerTestCase):
                 self.assertEqual(self.commands(), commands + 1)
                 # The page's own parameters (the overlay's look) must survive the redirect.
                 self.assertEqual(answer.header("Location"), location)
+
+
+class PairingPeerTest(ServerTestCase):
+    """The pairing page end to end: a server on every address, asked by a host of the test's
+    own network (a phone) and by this computer, each with the key."""
+
+    @classmethod
+    def setUpClass(cls):
+        if not webrig.PeerHost.available():
+            raise unittest.SkipTest("a peer host needs root and iproute2")
+        cls.peer = webrig.PeerHost().__enter__()
+        cls.addClassCleanup(cls.peer.__exit__)
+        super().setUpClass()
+
+    @classmethod
+    def start_web(cls):
+        key = "ffeeddccbbaa99887766554433221100"
+        path = os.path.join(rig().work, "pairing-peer", "web-token")
+        make_file(path, key.encode())
+        web = rig().start_web("--token-file", windows_path(path), listen=webrig.network_listen())
+        web.token = key
+        return web
+
+    def test_the_pairing_page_is_only_for_this_computer(self):
+        by_address = copy.copy(self.web)  # the same server, asked at this side's veth address
+        by_address.host = self.peer.here
+        for who, ask, pairing in (
+                ("a peer on the network",
+                 lambda path: self.peer.get(self.web.port, path, self.web.token), 404),
+                ("this computer by its network address",
+                 lambda path: by_address.request("GET", path).status, 200),
+                ("this computer by loopback",
+                 lambda path: self.web.request("GET", path).status, 200)):
+            with self.subTest(who=who):
+                self.assertEqual(ask("/api/status"), 200, "not served at all")
+                self.assertEqual(ask("/pair"), pairing)
+                self.assertEqual(ask(f"/pair?token={self.web.token}"), pairing)
 
 
 class HostOriginTypeTest(ServerTestCase):

@@ -24,6 +24,7 @@ import socket
 import subprocess
 import sys
 import tempfile
+import textwrap
 import threading
 import time
 
@@ -70,14 +71,58 @@ def allow_open_files(count):
         resource.setrlimit(resource.RLIMIT_NOFILE, (limit, hard))
 
 
-def machine_address():
-    """An address of this machine other than loopback (the one a route to the outside uses)."""
-    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as probe:
-        probe.connect(("192.0.2.1", 9))  # no packet is sent: this only picks the route
-        address = probe.getsockname()[0]
-    if address.startswith("127."):
-        raise RigError("this machine has no address besides loopback")
-    return address
+def network_listen():
+    """A listen address on every address of this machine, at a free port: the server then asks
+    for its key. Tests reach it through 127.0.0.1, or from a PeerHost of their own."""
+    return f"0.0.0.0:{free_port('0.0.0.0')}"
+
+
+class PeerHost:
+    """Another host on a network of the test's own: a network namespace joined to this one by a
+    veth pair, so that a request can come from an address that is not this computer's without
+    any traffic on the machine's own network. Needs root and iproute2."""
+
+    def __init__(self):
+        self.name = f"qc-peer-{os.getpid()}"
+        self.here, self.there = "10.254.77.1", "10.254.77.2"  # this side, the peer's side
+
+    @staticmethod
+    def available():
+        return hasattr(os, "geteuid") and os.geteuid() == 0 and shutil.which("ip") is not None
+
+    def __enter__(self):
+        link = f"qcp{os.getpid() % 100000}"
+        for command in (["netns", "add", self.name],
+                        ["link", "add", link, "type", "veth", "peer", "name", "eth0", "netns",
+                         self.name],
+                        ["addr", "add", f"{self.here}/30", "dev", link],
+                        ["link", "set", link, "up"],
+                        ["-n", self.name, "addr", "add", f"{self.there}/30", "dev", "eth0"],
+                        ["-n", self.name, "link", "set", "eth0", "up"]):
+            done = subprocess.run(["ip", *command], capture_output=True, text=True, timeout=10)
+            if done.returncode != 0:
+                self.__exit__()
+                raise RigError(f"ip {' '.join(command)}: {done.stderr.strip()}")
+        return self
+
+    def __exit__(self, *_):
+        # The veth pair goes with the namespace.
+        subprocess.run(["ip", "netns", "delete", self.name], capture_output=True, timeout=10)
+
+    def get(self, port, path, token):
+        """The status code of GET path from the peer to this side's address."""
+        script = textwrap.dedent("""
+            import http.client, sys
+            connection = http.client.HTTPConnection(sys.argv[1], int(sys.argv[2]), timeout=10)
+            key = {"Authorization": "Bearer " + sys.argv[4]}
+            connection.request("GET", sys.argv[3], headers=key)
+            print(connection.getresponse().status)""")
+        done = subprocess.run(["ip", "netns", "exec", self.name, sys.executable, "-c", script,
+                               self.here, str(port), path, token],
+                              capture_output=True, text=True, timeout=30)
+        if done.returncode != 0:
+            raise RigError(f"the peer's request failed: {done.stderr.strip()}")
+        return int(done.stdout)
 
 
 def read_header_numbers(source_dir):

@@ -12,13 +12,18 @@ struct VersionString {
 const VersionString kStrings[] = {
     {"CompanyName", ""},
     {"FileDescription", "QuaveraControl MFC Application"},
-    {"FileVersion", "1, 0, 0, 1"},
+    {"FileVersion", QC_VERSION_TEXT},
     {"InternalName", "QuaveraControl"},
     {"LegalTrademarks", ""},
     {"OriginalFilename", "QuaveraControl.EXE"},
     {"ProductName", "QuaveraControl Application"},
-    {"ProductVersion", "1, 0, 0, 1"},
+    {"ProductVersion", QC_VERSION_TEXT},
 };
+
+constexpr DWORD kVersion[] = {QC_VERSION_PARTS};
+constexpr DWORD kVersionMS = kVersion[0] << 16 | kVersion[1];
+constexpr DWORD kVersionLS = kVersion[2] << 16 | kVersion[3];
+static_assert(sizeof kVersion / sizeof kVersion[0] == 4, "four numbers");
 
 class VersionResource : public ::testing::Test {
 protected:
@@ -43,10 +48,10 @@ TEST_F(VersionResource, FixedPart) {
     ASSERT_NE(fixed, nullptr);
     ASSERT_EQ(length, sizeof(VS_FIXEDFILEINFO));
     EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
-    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
-    EXPECT_EQ(fixed->dwFileVersionLS, 0x00000001u);
-    EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
-    EXPECT_EQ(fixed->dwProductVersionLS, 0x00000001u);
+    EXPECT_EQ(fixed->dwFileVersionMS, kVersionMS);
+    EXPECT_EQ(fixed->dwFileVersionLS, kVersionLS);
+    EXPECT_EQ(fixed->dwProductVersionMS, kVersionMS);
+    EXPECT_EQ(fixed->dwProductVersionLS, kVersionLS);
     EXPECT_EQ(fixed->dwFileFlagsMask, 0x3Fu);
     EXPECT_EQ(fixed->dwFileFlags, static_cast<DWORD>(VS_FF_DEBUG));
     EXPECT_EQ(fixed->dwFileOS, static_cast<DWORD>(VOS__WINDOWS32));
