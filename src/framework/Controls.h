@@ -40,6 +40,10 @@ public:
     }
 };
 
+// Keeps its buddy among the windows of its own dialog: the spin writes its position into its
+// buddy's text, and any program can send it UDM_SETBUDDY with a window of another program (the
+// player's, whose title the panel then overwrote, so that nobody found the player any more).
+// A buddy of the same dialog, or none, applies.
 class CSpinButtonCtrl : public CWnd {
 public:
     // Limits travel as 16 bits each: upper in the low word, lower in the high word.
@@ -49,6 +53,12 @@ public:
     // The whole value: position in the low word, nonzero high word on error.
     int GetPos() const { return (int)SendMessage(UDM_GETPOS); }
     int SetPos(int position) { return (int)SendMessage(UDM_SETPOS, 0, MAKELPARAM(position, 0)); }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    bool InOwnDialog(HWND window) const;
 };
 
 // Keeps at most kMostTics automatic tick marks: a range and a frequency that ask for tens of
