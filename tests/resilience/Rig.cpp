@@ -35,6 +35,15 @@ void Compare(std::string& differences, const char* field, const std::string& sho
             std::string(field) + " shows \"" + shown + "\", player \"" + reported + "\"; ";
 }
 
+// The system's words for an error code, ending with a line break.
+std::string SystemMessage(DWORD error) {
+    char text[512] = {};
+    if (!FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+                        0, text, sizeof text, nullptr))
+        return "(no text)\n";
+    return text;
+}
+
 } // namespace
 
 bool Rig::Start(const std::string& simArguments) {
@@ -44,7 +53,9 @@ bool Rig::Start(const std::string& simArguments) {
 
 bool Rig::StartPanel() {
     if (!panel.Start("QuaveraControl.exe", "")) {
-        fprintf(stderr, "QuaveraControl.exe does not start\n");
+        const DWORD error = GetLastError();
+        fprintf(stderr, "QuaveraControl.exe does not start: error %lu, %s", error,
+                SystemMessage(error).c_str());
         return false;
     }
     view =
