@@ -28,14 +28,14 @@ folder=$(cd "$work/unpacked"/*/ && pwd)
 echo "unpacked $(basename "$zip"): $(cd "$folder" && ls | tr '\n' ' ')"
 (cd "$folder" && sha256sum --check --quiet SHA256SUMS)
 # The licences of what is built in: ours, the QR code library's, and TagLib's MPL 1.1 option.
-grep -q 'qrcode-generator' "$folder/THIRD-PARTY-LICENSES.txt" ||
-  { echo "test-package: THIRD-PARTY-LICENSES.txt names no QR code library" >&2; exit 1; }
-if ! grep -q 'MOZILLA PUBLIC LICENSE' "$folder/TagLib-MPL-1.1.txt" ||
-  ! grep -q 'Version 1.1' "$folder/TagLib-MPL-1.1.txt"; then
-  echo "test-package: TagLib's MPL 1.1 text is missing from the package" >&2
-  exit 1
-fi
-[ -s "$folder/LICENSE" ] || { echo "test-package: the package has no LICENSE" >&2; exit 1; }
+licence_says() {
+  grep -q "$2" "$folder/$1" ||
+    { echo "test-package: the package's $1 lacks \"$2\"" >&2; exit 1; }
+}
+licence_says LICENSE .
+licence_says THIRD-PARTY-LICENSES.txt qrcode-generator
+licence_says TagLib-MPL-1.1.txt 'MOZILLA PUBLIC LICENSE'
+licence_says TagLib-MPL-1.1.txt 'Version 1.1'
 
 title="Package check $$"
 printf 'C:\\Music\\check.mp3|%s|The Checkers|300\n' "$title" >"$work/playlist.txt"

@@ -35,15 +35,6 @@ void Compare(std::string& differences, const char* field, const std::string& sho
             std::string(field) + " shows \"" + shown + "\", player \"" + reported + "\"; ";
 }
 
-// The system's words for an error code, ending with a line break.
-std::string SystemMessage(DWORD error) {
-    char text[512] = {};
-    if (!FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-                        0, text, sizeof text, nullptr))
-        return "(no text)\n";
-    return text;
-}
-
 } // namespace
 
 bool Rig::Start(const std::string& simArguments) {
@@ -53,9 +44,7 @@ bool Rig::Start(const std::string& simArguments) {
 
 bool Rig::StartPanel() {
     if (!panel.Start("QuaveraControl.exe", "")) {
-        const DWORD error = GetLastError();
-        fprintf(stderr, "QuaveraControl.exe does not start: error %lu, %s", error,
-                SystemMessage(error).c_str());
+        fprintf(stderr, "QuaveraControl.exe does not start: error %lu\n", GetLastError());
         return false;
     }
     view =

@@ -13,6 +13,7 @@
 #include "PanelHarness.h"
 #include "QuaveraProtocol.h"
 #include "ScriptedPlayer.h"
+#include "Waiting.h"
 #include "Controls.h"
 #include "resource.h"
 
@@ -38,14 +39,6 @@ const ManyTicsCase kCases[] = {
      10000000},
 };
 
-// Posted, as another program may; handled when this thread next reads its queue.
-void PostAndHandle(HWND window, const SliderMessage& m) {
-    PostMessageA(window, m.message, m.wParam, m.lParam);
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageA(&msg);
-}
-
 class ManyTics : public ::testing::TestWithParam<ManyTicsCase> {};
 
 TEST_P(ManyTics, SliderKeepsItsMarksWithinBoundAndTakesTheRange) {
@@ -54,7 +47,7 @@ TEST_P(ManyTics, SliderKeepsItsMarksWithinBoundAndTakesTheRange) {
     ASSERT_NE(panel.hwnd(), nullptr);
     const HWND slider = panel.Control(IDC_POSITION);
     for (const SliderMessage& m : GetParam().messages)
-        PostAndHandle(slider, m);
+        PostAndHandle(slider, m.message, m.wParam, m.lParam);
     RedrawWindow(slider, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     EXPECT_LE(SendMessageA(slider, TBM_GETNUMTICS, 0, 0), CSliderCtrl::kMostTics + 2);
     EXPECT_EQ(SendMessageA(slider, TBM_GETRANGEMAX, 0, 0), GetParam().rangeMax);

@@ -11,6 +11,7 @@
 #include "PanelHarness.h"
 #include "QuaveraProtocol.h"
 #include "ScriptedPlayer.h"
+#include "Waiting.h"
 #include "resource.h"
 
 namespace {
@@ -26,14 +27,6 @@ std::string TitleOf(HWND window) {
     char title[64] = {};
     GetWindowTextA(window, title, sizeof title);
     return title;
-}
-
-// Posted, as another program may; handled when this thread next reads its queue.
-void PostAndHandle(HWND window, UINT message, WPARAM wParam) {
-    PostMessageA(window, message, wParam, 0);
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageA(&msg);
 }
 
 struct ForeignBuddyCase {
@@ -56,7 +49,7 @@ TEST_P(ForeignBuddy, IsRefusedAndTheVolumeStillReachesItsEdit) {
     const HWND bystander = CreateBystander();
     ASSERT_NE(bystander, nullptr);
     const HWND spin = panel.Control(IDC_VOLUME_SPIN);
-    PostAndHandle(spin, UDM_SETBUDDY, GetParam().handleOf(bystander));
+    PostAndHandle(spin, UDM_SETBUDDY, GetParam().handleOf(bystander), 0);
     panel.Tick();
     EXPECT_EQ(TitleOf(bystander), kBystanderTitle);
     EXPECT_EQ((HWND)SendMessageA(spin, UDM_GETBUDDY, 0, 0), panel.Control(IDC_VOLUME));
@@ -75,7 +68,7 @@ TEST(SpinBuddy, AnotherControlOfThePanelIsTaken) {
     PanelUnderTest panel;
     ASSERT_NE(panel.hwnd(), nullptr);
     const HWND spin = panel.Control(IDC_VOLUME_SPIN);
-    PostAndHandle(spin, UDM_SETBUDDY, (WPARAM)panel.Control(IDC_TRACK_NUMBER));
+    PostAndHandle(spin, UDM_SETBUDDY, (WPARAM)panel.Control(IDC_TRACK_NUMBER), 0);
     EXPECT_EQ((HWND)SendMessageA(spin, UDM_GETBUDDY, 0, 0), panel.Control(IDC_TRACK_NUMBER));
 }
 

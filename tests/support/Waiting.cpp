@@ -37,6 +37,11 @@ void PumpMessagesFor(DWORD milliseconds) {
     }
 }
 
+void PostAndHandle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    PostMessageA(window, message, wParam, lParam);
+    PumpPending();
+}
+
 HWND FindProcessWindow(const char* windowClass, const char* title, DWORD pid) {
     HWND window = nullptr;
     while ((window = FindWindowExA(nullptr, window, windowClass, title)) != nullptr) {

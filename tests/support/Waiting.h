@@ -16,6 +16,9 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kWaitMs
 // Handles this thread's pending messages for about the given time.
 void PumpMessagesFor(DWORD milliseconds);
 
+// Posts the message, as another program may, and handles this thread's queue, where it arrives.
+void PostAndHandle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 // The top-level window of that class and title that belongs to process `pid`, or null.
 HWND FindProcessWindow(const char* windowClass, const char* title, DWORD pid);
 // The same, given time to appear; null at once when the process ends first, since a window

@@ -604,13 +604,13 @@ class BrowserTest(unittest.TestCase):
 
     def test_the_overlay_on_change_does_not_fade_for_reduced_motion(self):
         # Read once the fade has begun: while shown, the overlay has no transition either way.
+        self.addCleanup(self.browser.execute_cdp_cmd, "Emulation.setEmulatedMedia",
+                        {"features": []})
         for reduced, duration in ((False, "0.6s"), (True, "0s")):
             with self.subTest(reduced_motion=reduced):
                 features = [{"name": "prefers-reduced-motion", "value": "reduce"}] if reduced \
                     else []
                 self.browser.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": features})
-                self.addCleanup(self.browser.execute_cdp_cmd, "Emulation.setEmulatedMedia",
-                                {"features": []})
                 self.open("/overlay?show=change&seconds=2", OVERLAY_VIEW, phone=False)
                 self.wait_for_text("now-playing", overlay_text(1))
                 fading = wait_until(lambda: "shown" not in self.browser.execute_script(

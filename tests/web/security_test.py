@@ -280,8 +280,7 @@ class PairingPeerTest(ServerTestCase):
     def setUpClass(cls):
         if not webrig.PeerHost.available():
             raise unittest.SkipTest("a peer host needs root and iproute2")
-        cls.peer = webrig.PeerHost().__enter__()
-        cls.addClassCleanup(cls.peer.__exit__)
+        cls.peer = cls.enterClassContext(webrig.PeerHost())
         super().setUpClass()
 
     @classmethod
