@@ -4,6 +4,8 @@
     the companion's processor time with the remote on and one event client, against the
     companion with the remote off and against quavera-web alone with one event client, read
     from /proc (Wine's GetProcessTimes does not report another process's time);
+  - the status reads the simulator logs from the companion with the remote on over 30 s: one
+    feed for the tooltip and the remote, so one read per refresh period;
   - the companion's hotkey-to-command time while 100 event clients are connected, against none
     (bench/TrayHotkeyBench.cpp posts the hotkeys).
     tray-bench.py BUILD_DIR SOURCE_DIR [CPU_SECONDS]      (default 60)
@@ -12,6 +14,7 @@ Needs a DISPLAY (make bench gives one). Every client connects to the loopback ad
 
 import os
 import sys
+import time
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 here = os.path.dirname(os.path.abspath(__file__))
@@ -25,6 +28,9 @@ web_bench = import_module("web-bench")
 TRAY_WINDOW = "QuaveraTray"
 EVENT_CLIENTS = 100
 HOTKEY_ROUNDS = 200
+READ_COUNT_SECONDS = 30
+REFRESH_PERIOD_S = 0.5
+ON_OFF_GOAL = 1.15
 
 
 def start_tray(rig, reach, port):
@@ -64,6 +70,12 @@ def with_event_clients(web, count, measure):
             stream.close()
 
 
+def reads_over(sim, seconds):
+    before = sim.status_reads()
+    time.sleep(seconds)
+    return sim.status_reads() - before
+
+
 def hotkey_times(rig):
     code, out, err = rig.helper(os.path.join("..", "bench", "tray_hotkey_bench.exe"),
                                 str(HOTKEY_ROUNDS))
@@ -77,13 +89,14 @@ def main():
     rig = webrig.Rig(sys.argv[1], sys.argv[2])
     webrig.allow_open_files(EVENT_CLIENTS)
     try:
-        rig.start_sim()
+        sim = rig.start_sim()
         port = webrig.free_port()
         tray, web = start_tray(rig, "local", port)
         # Playing, so the status changes every read and goes out to every event client.
         if web.command("play", 1).status != 200:
             raise webrig.RigError("the companion's remote did not start the player")
         on = with_event_clients(web, 1, lambda: web_bench.core_share(tray.pid, cpu_seconds))
+        reads = reads_over(sim, READ_COUNT_SECONDS)
         quiet = hotkey_times(rig)
         crowded = with_event_clients(web, EVENT_CLIENTS, lambda: hotkey_times(rig))
         stop_tray(rig, tray)
@@ -98,6 +111,10 @@ def main():
         print(f"  quavera-tray, remote on, 1 event client: {on:.2f} % (no goal)")
         print(f"  quavera-tray, remote off:                {off:.2f} % (no goal)")
         print(f"  quavera-web alone, 1 event client:       {web_alone:.2f} % (no goal)")
+        print(f"  remote on against off: {on / off:.2f}x (goal: at most {ON_OFF_GOAL:.2f}x)")
+        print(f"status reads from quavera-tray with the remote on over {READ_COUNT_SECONDS} s: "
+              f"{reads} ({reads * REFRESH_PERIOD_S / READ_COUNT_SECONDS:.2f} per refresh period; "
+              "goal: 1)")
         print(f"hotkey to command through quavera-tray, {HOTKEY_ROUNDS} rounds, while playing")
         print(f"  no event clients:    median {quiet[0]:.2f} ms, worst {quiet[1]:.2f} ms (no goal)")
         print(f"  {EVENT_CLIENTS} event clients:   median {crowded[0]:.2f} ms, worst "

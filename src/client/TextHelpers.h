@@ -13,3 +13,8 @@ std::string Lowered(std::string text);
 
 // The text without the spaces, tabs and carriage returns at either end.
 std::string_view Trimmed(std::string_view text);
+
+// The UTF-8 text fit for one line of a line-per-field form: every control character (C0, DEL,
+// C1) and the Unicode line and paragraph separators become a space, so that a text read from
+// a tag can never start a line of its own.
+std::string OneLine(std::string_view text);

@@ -247,13 +247,13 @@ void HttpSession::CarryCommand() {
         Reply(JsonAnswer(request_, http::status::bad_request, ErrorJson(error)));
         return;
     }
-    PlayerReader& reader = state_.Reader();
+    PlayerFeed& feed = state_.Feed();
     CarryJob(
-        [&reader, command](PlayerSession& session) { return CommandJob(session, reader, command); },
+        [&feed, command](PlayerSession& session) { return CommandJob(session, feed, command); },
         !command.launch);
 }
 
-void HttpSession::CarryJob(PlayerReader::Job job, bool asksPlayer) {
+void HttpSession::CarryJob(PlayerJob job, bool asksPlayer) {
     state_.RunJob(
         std::move(job),
         [self = shared_from_this()](const JobAnswer& answer) {

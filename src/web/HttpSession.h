@@ -1,12 +1,12 @@
 // One client connection: reads each request within its bounds, judges it as soon as its header
 // section is in (so that nothing a body or its trailer carries can pass a check, and a client
 // that waits for "100 Continue" sends its body only to be taken), and answers it from the
-// shared status, the built-in pages or a job on the reader's thread. A connection that asks for
+// shared status, the built-in pages or a job on the feed's thread. A connection that asks for
 // the events is handed to the shared state's event clients.
 #pragma once
 
 #include "HttpTypes.h"
-#include "PlayerReader.h"
+#include "PlayerJobs.h"
 #include "RequestRules.h"
 
 #include <boost/asio/ip/tcp.hpp>
@@ -44,7 +44,7 @@ private:
     void CarryCommand();
     void CarryNewKey();
     bool FromThisComputer() const;
-    void CarryJob(PlayerReader::Job job, bool asksPlayer = true);
+    void CarryJob(PlayerJob job, bool asksPlayer = true);
     void Refuse(const Verdict& verdict, unsigned version, const std::string& logged,
                 bool keepAlive);
     void Reply(Response response);

@@ -14,6 +14,9 @@ Listener::Listener(asio::io_context& io, WebState& state)
 bool Listener::Start(const tcp::endpoint& endpoint, std::string& error) {
     boost::system::error_code code;
     acceptor_.open(endpoint.protocol(), code);
+    // Taken over by every connection it accepts.
+    if (!code)
+        acceptor_.set_option(asio::socket_base::send_buffer_size(kSendBufferBytes), code);
     if (!code)
         acceptor_.bind(endpoint, code);
     if (!code)

@@ -13,6 +13,11 @@
 
 // Open request connections at once; a new one beyond this closes the oldest that is waiting.
 constexpr size_t kMaxConnections = 64;
+// What the kernel keeps unsent for a connection. A client that stops reading holds its
+// connection only as long as the write bound: with the kernel's own growing buffer, answers to
+// the requests it goes on sending would keep fitting (megabytes of them under Wine), no write
+// would ever wait, and the slot would stay taken for good.
+constexpr int kSendBufferBytes = 32 * 1024;
 
 class HttpSession;
 class WebState;

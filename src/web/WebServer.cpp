@@ -1,9 +1,8 @@
 #include "WebServer.h"
 
-WebServer::WebServer(boost::asio::io_context& io, ServerIdentity identity, unsigned intervalMs,
-                     unsigned timeoutMs, RefusalSink refusals)
-    : state_(io, std::move(identity), intervalMs, timeoutMs, std::move(refusals)),
-      listener_(io, state_) {}
+WebServer::WebServer(boost::asio::io_context& io, ServerIdentity identity, PlayerFeed& feed,
+                     RefusalSink refusals)
+    : state_(io, std::move(identity), feed, std::move(refusals)), listener_(io, state_) {}
 
 bool WebServer::Start(const boost::asio::ip::tcp::endpoint& endpoint, std::string& error) {
     state_.StartReading();

@@ -8,12 +8,14 @@
 
 class WebServer {
 public:
-    WebServer(boost::asio::io_context& io, ServerIdentity identity, unsigned intervalMs,
-              unsigned timeoutMs, RefusalSink refusals);
+    // The feed outlives the server.
+    WebServer(boost::asio::io_context& io, ServerIdentity identity, PlayerFeed& feed,
+              RefusalSink refusals);
 
-    // Reads the player once, then listens. False with a one-line reason when it cannot listen.
+    // Takes the feed's latest status, then listens. False with a one-line reason when it cannot
+    // listen.
     bool Start(const boost::asio::ip::tcp::endpoint& endpoint, std::string& error);
-    // Closes every connection and ends the reader; call it on the network thread. What is
+    // Closes every connection and lets go of the feed; call it on the network thread. What is
     // still under way on the io_context ends when the host stops it.
     void Stop();
 

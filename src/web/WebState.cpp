@@ -7,27 +7,52 @@
 
 #include <boost/asio/post.hpp>
 
+#include <mutex>
+
 namespace asio = boost::asio;
 using asio::ip::tcp;
 
-WebState::WebState(asio::io_context& io, ServerIdentity identity, unsigned intervalMs,
-                   unsigned timeoutMs, RefusalSink refusals)
+struct WebState::Outlet {
+    std::mutex mutex;
+    asio::io_context* io;
+
+    template <typename Handler> void Post(Handler handler) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (io)
+            asio::post(*io, std::move(handler));
+    }
+};
+
+WebState::WebState(asio::io_context& io, ServerIdentity identity, PlayerFeed& feed,
+                   RefusalSink refusals)
     : io_(io), identity_(std::move(identity)), refusals_(std::move(refusals)),
-      statusJson_(::StatusJson(nullptr)),
-      reader_(intervalMs, timeoutMs, [this](const std::optional<PlayerStatus>& status) {
-          asio::post(io_, [this, json = ::StatusJson(status ? &*status : nullptr),
-                           cover = status ? status->details.cover : CoverPicture()] {
-              Publish(json, cover);
-          });
-      }) {}
+      statusJson_(::StatusJson(nullptr)), feed_(feed), outlet_(std::make_shared<Outlet>()) {
+    outlet_->io = &io_;
+}
+
+// A state never stopped (its server could not listen) is let go by the feed all the same.
+WebState::~WebState() {
+    if (subscription_ != 0)
+        feed_.Unsubscribe(subscription_);
+}
 
 void WebState::StartReading() {
-    reader_.Start();
+    subscription_ = feed_.Subscribe([this](const PlayerReading& reading) {
+        const std::optional<PlayerStatus>& status = reading.status;
+        asio::post(io_, [this, json = ::StatusJson(status ? &*status : nullptr),
+                         cover = status ? status->details.cover : CoverPicture()] {
+            Publish(json, cover);
+        });
+    });
 }
 
 void WebState::Stop() {
     events_.CloseAll();
-    reader_.Stop();
+    if (subscription_ != 0)
+        feed_.Unsubscribe(subscription_);
+    subscription_ = 0;
+    const std::lock_guard<std::mutex> lock(outlet_->mutex);
+    outlet_->io = nullptr;
 }
 
 bool WebState::ReplaceKey(std::string& error) {
@@ -39,14 +64,18 @@ bool WebState::ReplaceKey(std::string& error) {
     return true;
 }
 
-void WebState::RunJob(PlayerReader::Job job, std::function<void(const JobAnswer&)> answered,
+void WebState::RunJob(PlayerJob job, std::function<void(const JobAnswer&)> answered,
                       bool asksPlayer) {
-    reader_.Submit(
-        std::move(job),
-        [this, answered = std::move(answered)](JobAnswer answer) {
-            asio::post(io_, [answered, answer = std::move(answer)] { answered(answer); });
-        },
-        asksPlayer);
+    auto deliver = [outlet = outlet_, answered = std::move(answered)](JobAnswer answer) {
+        outlet->Post([answered, answer = std::move(answer)] { answered(answer); });
+    };
+    PlayerFeed::Job whenHung;
+    if (asksPlayer)
+        whenHung = [deliver](PlayerSession& session) {
+            deliver(HungPlayerAnswer(session.SendTimeout()));
+        };
+    feed_.Submit([deliver, job = std::move(job)](PlayerSession& session) { deliver(job(session)); },
+                 whenHung);
 }
 
 void WebState::AddEventClient(tcp::socket socket, const Request& request) {

@@ -1,12 +1,12 @@
 // What every session of the web front shares: the server's identity, the latest status that the
-// reader thread hands over, the reader and its jobs, the event clients and the refusal log. It
+// feed hands over, the jobs sent through the feed, the event clients and the refusal log. It
 // knows no connection but those handed to its event clients. Everything here runs on the one
 // network thread.
 #pragma once
 
 #include "EventHub.h"
 #include "HttpTypes.h"
-#include "PlayerReader.h"
+#include "PlayerJobs.h"
 #include "RequestRules.h"
 
 #include <boost/asio/io_context.hpp>
@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 // Told each line of the refusal log, its control characters already escaped.
@@ -21,11 +22,16 @@ using RefusalSink = std::function<void(const std::string& line)>;
 
 class WebState {
 public:
-    WebState(boost::asio::io_context& io, ServerIdentity identity, unsigned intervalMs,
-             unsigned timeoutMs, RefusalSink refusals);
+    // The feed outlives the state.
+    WebState(boost::asio::io_context& io, ServerIdentity identity, PlayerFeed& feed,
+             RefusalSink refusals);
+    ~WebState();
+    WebState(const WebState&) = delete;
+    WebState& operator=(const WebState&) = delete;
 
-    // Starts the reader and returns after its first read of the player.
+    // Takes the feed's latest status at once and every one after.
     void StartReading();
+    // Nothing the feed hands over or answers afterwards reaches the state.
     void Stop();
 
     const ServerIdentity& Identity() const { return identity_; }
@@ -35,11 +41,10 @@ public:
     bool ReplaceKey(std::string& error);
     const std::string& StatusJson() const { return statusJson_; }
     const CoverPicture& Cover() const { return cover_; }
-    PlayerReader& Reader() { return reader_; }
+    PlayerFeed& Feed() { return feed_; }
 
-    // Runs the job on the reader's thread; the answer comes back on the network thread.
-    void RunJob(PlayerReader::Job job, std::function<void(const JobAnswer&)> answered,
-                bool asksPlayer);
+    // Runs the job on the feed's thread; the answer comes back on the network thread.
+    void RunJob(PlayerJob job, std::function<void(const JobAnswer&)> answered, bool asksPlayer);
     void AddEventClient(boost::asio::ip::tcp::socket socket, const Request& request);
     void SweepEventClients(std::chrono::steady_clock::time_point now);
 
@@ -48,6 +53,7 @@ public:
                      const std::string& reason) const;
 
 private:
+    struct Outlet;
     void Publish(const std::string& statusJson, const CoverPicture& cover);
 
     boost::asio::io_context& io_;
@@ -56,5 +62,8 @@ private:
     EventHub events_;
     std::string statusJson_;
     CoverPicture cover_;
-    PlayerReader reader_;
+    PlayerFeed& feed_;
+    int subscription_ = 0;
+    // Where the answers of jobs still queued on the feed go; cut off when the state stops.
+    std::shared_ptr<Outlet> outlet_;
 };

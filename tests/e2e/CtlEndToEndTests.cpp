@@ -182,7 +182,8 @@ TEST_F(CtlTest, JsonEscapesQuotesBackslashesAndControlCharacters) {
     EXPECT_NE(json.out.find("\\\"hi\\\" \\\\ back\\tslash \\u0001 end"), std::string::npos)
         << json.out;
 
-    EXPECT_EQ(RunPatiently(L"status --format {title}").out, title + "\n");
+    // The line forms keep one field per line: a control character becomes a space there.
+    EXPECT_EQ(RunPatiently(L"status --format {title}").out, "Say \"hi\" \\ back slash   end\n");
 }
 
 TEST_F(CtlTest, TracksAndDrivesAreListed) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,41 @@ TEST(CtlStatusText, JsonEscapesControlsAndReplacesBytesThatAreNoUtf8) {
         status.title = c.first;
         const std::string json = RenderStatus(Styled(StatusStyle::Json), &status);
         EXPECT_NE(json.find("\"title\":" + c.second + ","), std::string::npos) << json;
+    }
+}
+
+// A text from a tag or the player can hold anything; the line forms keep one field per line, so
+// that a script reading `file:` finds the player's file and no text a tag made up.
+TEST(CtlStatusText, TextsWithLineBreaksStayOnTheirOwnLine) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"x\nfile: C:\\evil.mp3", "x file: C:\\evil.mp3"},
+        {"a\rb", "a b"},
+        {std::string("a\0b", 3), "a b"},
+        {"a\tb", "a b"},
+        {"a\x1b[2Jb", "a [2Jb"},
+        {"a\xe2\x80\xa8"
+         "b\xe2\x80\xa9"
+         "c",
+         "a b c"},
+        {"a\xc2\x85"
+         "b\x7f",
+         "a b "},
+        {"\xe2\x80\x93 \xc3\xa9", "\xe2\x80\x93 \xc3\xa9"},
+    };
+    const std::string empty = RenderStatus(Styled(StatusStyle::Lines), nullptr);
+    const auto lineCount = std::count(empty.begin(), empty.end(), '\n');
+    for (const auto& c : cases) {
+        PlayerStatus status = Sample();
+        status.title = c.first;
+        status.artist = c.first;
+        status.details.album = c.first;
+        const std::string lines = RenderStatus(Styled(StatusStyle::Lines), &status);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), lineCount) << lines;
+        EXPECT_NE(lines.find("\ntitle: " + c.second + "\n"), std::string::npos) << lines;
+        EXPECT_NE(lines.find("\nalbum: " + c.second + "\n"), std::string::npos) << lines;
+        EXPECT_EQ(lines.find("\nfile: C:\\evil"), std::string::npos) << "a line a tag made";
+        EXPECT_EQ(RenderStatus(Template("{artist} - {title}"), &status),
+                  c.second + " - " + c.second + "\n");
     }
 }
 

@@ -17,6 +17,7 @@ import re
 import shutil
 import socket
 import sys
+import threading
 import time
 import unittest
 
@@ -31,6 +32,7 @@ CUT_OFF_MARGIN_S = 2
 ANSWER_BOUND_S = 1.0
 MAX_EVENT_CLIENTS = 256
 MAX_CONNECTIONS = 64
+WRITE_TIME_S = 10
 
 
 def rig():
@@ -527,6 +529,17 @@ def server_side_of(server_port, client_port):
     return None
 
 
+def server_sides_of(server_port):
+    """The client ports of the connections whose server side the kernel's table still holds."""
+    ports = set()
+    with open("/proc/net/tcp", encoding="ascii") as table:
+        for row in table.readlines()[1:]:
+            local, remote = (int(a.split(":")[1], 16) for a in row.split()[1:3])
+            if local == server_port:
+                ports.add(remote)
+    return ports
+
+
 class ConnectionTest(ServerTestCase):
     def test_idle_connections_do_not_keep_a_new_client_waiting(self):
         webrig.allow_open_files(IDLE_CONNECTIONS)
@@ -599,6 +612,41 @@ class ConnectionTest(ServerTestCase):
             except ConnectionResetError:
                 closed.add(index)
         return closed
+
+    def test_pipelining_clients_that_never_read_give_their_slots_back(self):
+        """Clients that keep sending requests and never read an answer are closed once their
+        answers stop moving for the write bound, so a new client is answered again."""
+        request = (f"GET /api/status HTTP/1.1\r\nHost: {self.web.authority}\r\n\r\n").encode()
+        greedy = []
+        self.addCleanup(lambda: [connection.close() for connection in greedy])
+        for _ in range(MAX_CONNECTIONS):
+            connection = socket.socket()
+            connection.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+            connection.connect((self.web.host, self.web.port))
+            connection.setblocking(False)
+            greedy.append(connection)
+        stop = threading.Event()
+
+        def keep_asking():
+            while not stop.is_set():
+                for connection in greedy:
+                    try:
+                        connection.send(request * 8)
+                    except OSError:
+                        pass  # its buffer is full, or the server let it go
+                time.sleep(0.05)
+
+        asker = threading.Thread(target=keep_asking, daemon=True)
+        asker.start()
+        self.addCleanup(asker.join)
+        self.addCleanup(stop.set)  # before the join: cleanups run last first
+        # Read off the kernel's table: reading the sockets would take the answers.
+        ports = {connection.getsockname()[1] for connection in greedy}
+        held = lambda: ports & server_sides_of(self.web.port)
+        released = webrig.wait_until(lambda: not held(), WRITE_TIME_S + 20, step=0.5)
+        self.assertTrue(released, f"{len(held())} of {MAX_CONNECTIONS} greedy clients still held")
+        answer = self.web.request("GET", "/api/status", timeout=5)
+        self.assertEqual(answer.status, 200)
 
     def test_event_clients_beyond_the_bound_drop_the_oldest(self):
         streams = []

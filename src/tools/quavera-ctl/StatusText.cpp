@@ -1,17 +1,19 @@
 #include "StatusText.h"
 
 #include "StatusJson.h"
+#include "TextHelpers.h"
 
 namespace {
 
-FieldValue ValueOf(const StatusField& field, const PlayerStatus* status) {
-    return status ? field.read(*status) : FieldValue{};
+// A field's text on one line, whatever the player or a tag put in it.
+std::string TextOf(const StatusField& field, const PlayerStatus* status) {
+    return status ? OneLine(field.read(*status).text) : std::string();
 }
 
 std::string Lines(const PlayerStatus* status) {
     std::string text;
     for (const StatusField& field : StatusFields())
-        text += std::string(field.name) + ": " + ValueOf(field, status).text + "\n";
+        text += std::string(field.name) + ": " + TextOf(field, status) + "\n";
     return text;
 }
 
@@ -20,7 +22,7 @@ std::string Formatted(const std::vector<FormatPiece>& pieces, const PlayerStatus
     for (const FormatPiece& piece : pieces) {
         text += piece.literal;
         if (piece.field)
-            text += ValueOf(*piece.field, status).text;
+            text += TextOf(*piece.field, status);
     }
     return text + "\n";
 }

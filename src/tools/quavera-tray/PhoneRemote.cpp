@@ -1,8 +1,6 @@
 #include "PhoneRemote.h"
 
 #include "AnsiText.h"
-#include "PlayerFacts.h"
-#include "PlayerLink.h"
 #include "ServerNames.h"
 #include "TokenStore.h"
 
@@ -56,9 +54,8 @@ void PhoneRemote::Serve(RemoteReach reach, unsigned short port, LPARAM number) {
     bool listening = reach != RemoteReach::Network || LoadOrCreateToken("", key, error);
     if (listening) {
         const std::string address = ListeningAddress(reach);
-        server_ = std::make_unique<WebServer>(*io_, IdentityOf(address, port, key, ""),
-                                              PlayerFacts::kRefreshPeriodMs,
-                                              PlayerLink::kSendTimeoutMs, TellRefusal);
+        server_ = std::make_unique<WebServer>(*io_, IdentityOf(address, port, key, ""), feed_,
+                                              TellRefusal);
         listening = server_->Start({asio::ip::make_address(address), port}, error);
         if (!listening)
             server_->Stop();

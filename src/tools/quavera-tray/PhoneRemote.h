@@ -1,8 +1,9 @@
-// The web front served by the companion: on threads of its own (a network thread, and the web
-// front's own reader of the player), so that a slow phone, a player that does not answer or a
-// full connection table never holds up a hotkey, the menu or the tooltip.
+// The web front served by the companion: on a network thread of its own over the companion's
+// feed of the player, so that a slow phone, a player that does not answer or a full connection
+// table never holds up a hotkey, the menu or the tooltip.
 #pragma once
 
+#include "PlayerFeed.h"
 #include "TraySettings.h"
 #include "WebServer.h"
 
@@ -21,7 +22,8 @@ public:
     // says why); lParam the start's number, so that the answer of an earlier start is known.
     static constexpr UINT kStartedMessage = WM_APP + 2;
 
-    explicit PhoneRemote(HWND owner) : owner_(owner) {}
+    // The feed outlives the remote.
+    PhoneRemote(HWND owner, PlayerFeed& feed) : owner_(owner), feed_(feed) {}
     ~PhoneRemote() { Stop(); }
     PhoneRemote(const PhoneRemote&) = delete;
     PhoneRemote& operator=(const PhoneRemote&) = delete;
@@ -38,6 +40,7 @@ private:
     void Serve(RemoteReach reach, unsigned short port, LPARAM number);
 
     HWND owner_;
+    PlayerFeed& feed_;
     LPARAM started_ = 0;
     std::unique_ptr<boost::asio::io_context> io_;
     std::unique_ptr<WebServer> server_; // made and used on the network thread

@@ -2,8 +2,9 @@
 
 #include "ActionSending.h"
 #include "AnsiText.h"
+#include "NamedActions.h"
 #include "PlayerFacts.h"
-#include "StatusReading.h"
+#include "TextHelpers.h"
 
 namespace {
 
@@ -24,40 +25,40 @@ std::wstring Cut(std::wstring text, size_t room) {
     return text + L"\u2026";
 }
 
+std::wstring TipLine(const std::string& text) {
+    return Utf8ToWide(OneLine(text));
+}
+
 } // namespace
 
-bool PlayerRemote::CarryOut(const std::string& actionName) {
+TrayView ViewOf(const PlayerReading& reading) {
+    TrayView view;
+    view.present = reading.reach != PlayerReach::Absent;
+    view.tip = view.present ? kHungPlayerTip : kNoPlayerTip;
+    if (!reading.status)
+        return view;
+    const PlayerStatus& status = *reading.status;
+    view.running = true;
+    view.muted = status.muted;
+    view.tip = TipText(status.artist, status.title, status.details.album, status.playState);
+    return view;
+}
+
+bool IsValuelessAction(const std::string& actionName) {
+    PlayerAction action;
+    std::string refused;
+    return MakeNamedAction(actionName, nullptr, action, refused);
+}
+
+bool CarryOut(PlayerSession& session, const std::string& actionName) {
     PlayerAction action;
     std::string refused;
     if (!MakeNamedAction(actionName, nullptr, action, refused))
         return false;
-    if (session_.Connect() != PlayerReach::Answering)
+    if (session.Connect() != PlayerReach::Answering)
         return false;
-    SendAction(session_, action);
+    SendAction(session, action);
     return true;
-}
-
-TrayView PlayerRemote::Read() {
-    TrayView view;
-    view.tip = kNoPlayerTip;
-    PlayerReach reach = session_.Connect();
-    PlayerStatus status;
-    if (reach == PlayerReach::Answering) {
-        status = ReadStatus(session_);
-        reach = session_.Reach();
-    }
-    if (reach != PlayerReach::Answering) {
-        view.present = reach == PlayerReach::Hung;
-        if (view.present)
-            view.tip = kHungPlayerTip;
-        return view;
-    }
-    view.present = true;
-    view.running = true;
-    view.muted = status.muted;
-    view.tip = TipText(status.artist, status.title, fileDetails_.DetailsFor(status.file).album,
-                       status.playState);
-    return view;
 }
 
 // A long title or album is cut, never the play state on the last line.
@@ -66,7 +67,7 @@ std::wstring TipText(const std::string& artist, const std::string& title, const 
     const char* name = PlayerFacts::PlayStateName(playState);
     const std::wstring state = L"\n" + Utf8ToWide(name ? name : "Unknown state");
     const std::wstring albumLine =
-        album.empty() ? std::wstring() : L"\n" + Cut(Utf8ToWide(album), kAlbumCharacters);
-    const std::wstring playing = Utf8ToWide(artist) + L" \u2013 " + Utf8ToWide(title);
+        album.empty() ? std::wstring() : L"\n" + Cut(TipLine(album), kAlbumCharacters);
+    const std::wstring playing = TipLine(artist) + L" \u2013 " + TipLine(title);
     return Cut(playing, kTipCharacters - state.size() - albumLine.size()) + albumLine + state;
 }

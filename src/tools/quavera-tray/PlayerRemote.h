@@ -1,10 +1,8 @@
-// The companion's side of the player: what a hotkey or a menu item sends, and what the icon
-// shows, each through one session of the shared client layer. While no player runs, nothing
-// is sent and nothing waits.
+// The companion's side of the player: what a hotkey or a menu item sends, through a session of
+// the shared client layer on the feed's thread, and what the icon shows of a reading.
 #pragma once
 
-#include "FileDetailsReader.h"
-#include "PlayerSession.h"
+#include "PlayerReading.h"
 
 #include <string>
 
@@ -17,22 +15,18 @@ struct TrayView {
                       // there is none
 };
 
-class PlayerRemote {
-public:
-    // Carries out the action of that name from the table, with no value (mute toggles). False
-    // when no player answered, and for a name the table does not have or one that needs a
-    // value: nothing is sent for those.
-    bool CarryOut(const std::string& actionName);
-    // One read of the player's whole status, with the album once its file has been read (on
-    // the reader's own thread: a slow file never holds up the hotkeys).
-    TrayView Read();
+// The view of a reading, with the album once its file has been read.
+TrayView ViewOf(const PlayerReading& reading);
 
-private:
-    PlayerSession session_;
-    FileDetailsReader fileDetails_;
-};
+// Whether the action of that name from the table can be carried out with no value (mute
+// toggles); nothing is sent for a name the table does not have or one that needs a value.
+bool IsValuelessAction(const std::string& actionName);
+
+// Carries out that action on a freshly found player. False when no player answered, and for a
+// name IsValuelessAction refuses.
+bool CarryOut(PlayerSession& session, const std::string& actionName);
 
 // The tooltip of a status; the notification area keeps at most 127 characters of it. The album
-// line is left out when it is empty.
+// line is left out when it is empty; a text's own line breaks never start a line.
 std::wstring TipText(const std::string& artist, const std::string& title, const std::string& album,
                      long playState);

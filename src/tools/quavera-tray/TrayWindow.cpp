@@ -2,6 +2,7 @@
 
 #include "AnsiText.h"
 #include "PlayerFacts.h"
+#include "PlayerLink.h"
 #include "PlayerLaunch.h"
 #include "StartWithWindows.h"
 #include "TrayNotes.h"
@@ -14,8 +15,9 @@ namespace {
 const wchar_t kClassName[] = L"QuaveraTrayWindow";
 const wchar_t kWindowTitle[] = L"QuaveraTray";
 const wchar_t kPanelProgram[] = L"QuaveraControl.exe";
-constexpr UINT_PTR kRefreshTimer = 1;
 constexpr WORD kIconResource = 1;
+// The feed's latest reading is waiting in latest_.
+constexpr UINT kReadingMessage = WM_APP + 3;
 
 std::wstring ProgramFolder() {
     wchar_t path[MAX_PATH] = L"";
@@ -37,6 +39,10 @@ void StartProgram(const std::wstring& path) {
 }
 
 } // namespace
+
+TrayWindow::TrayWindow(SettingsFile settingsFile)
+    : file_(std::move(settingsFile)),
+      feed_(PlayerFacts::kRefreshPeriodMs, PlayerLink::kSendTimeoutMs) {}
 
 bool TrayWindow::Create(HINSTANCE instance) {
     WNDCLASSW windowClass = {};
@@ -66,8 +72,8 @@ LRESULT TrayWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
         Start();
         return 0;
-    case WM_TIMER:
-        Refresh();
+    case kReadingMessage:
+        ShowLatestView();
         return 0;
     case WM_HOTKEY:
         OnHotkey(wParam);
@@ -99,18 +105,45 @@ void TrayWindow::Start() {
         hwnd_, (HICON)LoadImageW(instance, MAKEINTRESOURCEW(kIconResource), IMAGE_ICON,
                                  GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     hotkeys_ = std::make_unique<HotkeyRegistration>(hwnd_);
-    phone_ = std::make_unique<PhoneRemote>(hwnd_);
+    phone_ = std::make_unique<PhoneRemote>(hwnd_, feed_);
     settings_ = file_.Load();
-    Refresh();
+    feed_.Subscribe([this](const PlayerReading& reading) { TakeReading(reading); });
+    feed_.Start();
+    ShowLatestView();
     icon_->Add();
     ApplyHotkeys();
     ApplyRemote();
-    SetTimer(hwnd_, kRefreshTimer, PlayerFacts::kRefreshPeriodMs, nullptr);
 }
 
-void TrayWindow::Refresh() {
-    view_ = remote_.Read();
+// On the feed's thread: one message on its way is enough, however many readings come first.
+void TrayWindow::TakeReading(const PlayerReading& reading) {
+    TrayView view = ViewOf(reading);
+    const std::lock_guard<std::mutex> lock(latestLock_);
+    latest_ = std::move(view);
+    if (!latestPosted_)
+        latestPosted_ = PostMessageW(hwnd_, kReadingMessage, 0, 0) != FALSE;
+}
+
+void TrayWindow::ShowLatestView() {
+    {
+        const std::lock_guard<std::mutex> lock(latestLock_);
+        view_ = latest_;
+        latestPosted_ = false;
+    }
     icon_->SetTip(view_.tip);
+}
+
+// The command, then a reading that every part of the companion sees at once. While the player
+// is found hung, the feed gives it up without waiting.
+void TrayWindow::Submit(const std::string& actionName) {
+    if (!IsValuelessAction(actionName))
+        return;
+    feed_.Submit(
+        [this, actionName](PlayerSession& session) {
+            if (CarryOut(session, actionName))
+                feed_.Publish(session);
+        },
+        [](PlayerSession&) {});
 }
 
 // Version 4 tells a left click as NIN_SELECT and the menu request as WM_CONTEXTMENU, with
@@ -119,8 +152,7 @@ void TrayWindow::OnIconEvent(WPARAM wParam, LPARAM lParam) {
     switch (LOWORD(lParam)) {
     case NIN_SELECT:
     case NIN_KEYSELECT:
-        remote_.CarryOut(kClickAction);
-        Refresh();
+        Submit(kClickAction);
         break;
     case WM_CONTEXTMENU: {
         const MenuState state{view_.present, view_.muted, settings_.hotkeysOn, StartsWithWindows(),
@@ -134,7 +166,7 @@ void TrayWindow::OnIconEvent(WPARAM wParam, LPARAM lParam) {
 void TrayWindow::OnHotkey(WPARAM id) {
     HotkeyAction action;
     if (HotkeyRegistration::ActionOf(id, action))
-        remote_.CarryOut(HotkeyActionName(action));
+        Submit(HotkeyActionName(action));
 }
 
 void TrayWindow::Carry(TrayCommand command) {
@@ -150,9 +182,10 @@ void TrayWindow::Carry(TrayCommand command) {
         return;
     }
     case kGlobalHotkeys:
+        // The keys change at once, whatever saving the choice meets.
         settings_.hotkeysOn = !settings_.hotkeysOn;
-        file_.Save(settings_);
         ApplyHotkeys();
+        file_.Save(settings_);
         return;
     case kStartWithWindows:
         SetStartWithWindows(!StartsWithWindows());
@@ -166,10 +199,8 @@ void TrayWindow::Carry(TrayCommand command) {
     default:
         if (RemoteReach reach; RemoteReachOf(command, reach))
             return ChooseRemote(reach);
-        if (const char* action = MenuActionOf(command)) {
-            remote_.CarryOut(action);
-            Refresh();
-        }
+        if (const char* action = MenuActionOf(command))
+            Submit(action);
         return;
     }
 }
@@ -205,8 +236,8 @@ void TrayWindow::OnRemoteStarted(bool listening, LPARAM number) {
 
 void TrayWindow::ChooseRemote(RemoteReach reach) {
     settings_.remote = reach;
-    file_.Save(settings_);
     ApplyRemote();
+    file_.Save(settings_);
 }
 
 void TrayWindow::ShowPhoneLink() {
@@ -222,8 +253,8 @@ void TrayWindow::ShowPhoneLink() {
 // The keys and the port are free again as soon as the window goes, not only when the process
 // ends.
 void TrayWindow::Finish() {
-    KillTimer(hwnd_, kRefreshTimer);
     phone_->Stop();
+    feed_.Stop();
     hotkeys_->UnregisterAll();
     icon_->Remove();
     PostQuitMessage(0);

@@ -1,9 +1,11 @@
-// The companion's hidden window: it owns the icon and the hotkeys, reads the player every
-// refresh period for the tooltip, and carries out clicks, menu choices and hotkeys.
+// The companion's hidden window: it owns the icon, the hotkeys and the companion's one feed of
+// the player. Each reading reaches it as a posted message for the tooltip and the menu; clicks,
+// menu choices and hotkeys become jobs of the feed, so the window never waits on the player.
 #pragma once
 
 #include "HotkeyRegistration.h"
 #include "PhoneRemote.h"
+#include "PlayerFeed.h"
 #include "PlayerRemote.h"
 #include "SettingsFile.h"
 #include "TrayIcon.h"
@@ -12,10 +14,12 @@
 #include <windows.h>
 
 #include <memory>
+#include <mutex>
+#include <string>
 
 class TrayWindow {
 public:
-    explicit TrayWindow(SettingsFile settingsFile) : file_(std::move(settingsFile)) {}
+    explicit TrayWindow(SettingsFile settingsFile);
     // False when the window could not be made.
     bool Create(HINSTANCE instance);
 
@@ -24,7 +28,9 @@ private:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
     void Start();
-    void Refresh();
+    void TakeReading(const PlayerReading& reading);
+    void ShowLatestView();
+    void Submit(const std::string& actionName);
     void OnIconEvent(WPARAM wParam, LPARAM lParam);
     void OnHotkey(WPARAM id);
     void Carry(TrayCommand command);
@@ -39,8 +45,11 @@ private:
     UINT taskbarCreated_ = 0;
     SettingsFile file_;
     TraySettings settings_;
-    PlayerRemote remote_;
-    TrayView view_;
+    TrayView view_; // as the window shows it
+    std::mutex latestLock_;
+    TrayView latest_;           // as the feed last read it
+    bool latestPosted_ = false; // a message for it is on its way
+    PlayerFeed feed_;           // after what its subscriber writes, so it stops first
     std::unique_ptr<TrayIcon> icon_;
     std::unique_ptr<HotkeyRegistration> hotkeys_;
     std::unique_ptr<PhoneRemote> phone_;

@@ -3,6 +3,7 @@
 #include "AnsiText.h"
 #include "TextHelpers.h"
 #include "PairingAddresses.h"
+#include "PlayerFeed.h"
 #include "PlayerLink.h"
 #include "ServerNames.h"
 #include "TokenStore.h"
@@ -59,8 +60,10 @@ void PrintRefusal(const std::string& line) {
 int Serve(const WebOptions& options, const std::string& token) {
     asio::io_context io(1);
     const unsigned timeoutMs = options.timeoutMs ? options.timeoutMs : PlayerLink::kSendTimeoutMs;
-    WebServer server(io, IdentityOf(options.address, options.port, token, options.tokenFile),
-                     options.intervalMs, timeoutMs, PrintRefusal);
+    PlayerFeed feed(options.intervalMs, timeoutMs);
+    feed.Start();
+    WebServer server(io, IdentityOf(options.address, options.port, token, options.tokenFile), feed,
+                     PrintRefusal);
     std::string error;
     const tcp::endpoint endpoint(asio::ip::make_address(options.address), options.port);
     if (!server.Start(endpoint, error))

@@ -1,6 +1,7 @@
-// quavera-tray's own parts against real Windows calls: what the icon shows as the simulator's
-// track changes, nothing sent without a player, and tray.ini on disk in every state it can be
-// found in.
+// quavera-tray's own parts against real Windows calls: what the icon shows of the feed's
+// readings as the simulator's track changes, nothing sent without a player, and tray.ini on
+// disk in every state it can be found in.
+#include "PlayerFeed.h"
 #include "PlayerRemote.h"
 #include "SettingsFile.h"
 #include "SimDriver.h"
@@ -15,17 +16,48 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <optional>
 #include <string>
 
 namespace {
+
+// The companion's feed of the player, read afresh on demand, as the window's views of it.
+class TrayReads {
+public:
+    TrayReads() : feed_(PlayerFacts::kRefreshPeriodMs, PlayerLink::kSendTimeoutMs) {
+        feed_.Subscribe([this](const PlayerReading& reading) {
+            const std::lock_guard<std::mutex> lock(viewLock_);
+            view_ = ViewOf(reading);
+        });
+        feed_.Start();
+    }
+
+    // The view of a read made now, on the feed's thread.
+    TrayView Read() {
+        const HANDLE done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+        feed_.Submit([this, done](PlayerSession& session) {
+            feed_.Publish(session);
+            SetEvent(done);
+        });
+        WaitForSingleObject(done, INFINITE);
+        CloseHandle(done);
+        const std::lock_guard<std::mutex> lock(viewLock_);
+        return view_;
+    }
+
+private:
+    std::mutex viewLock_;
+    TrayView view_;
+    PlayerFeed feed_; // stopped first, before what its subscriber writes goes
+};
 
 const std::wstring kFirstTip = L"Harbour Lights \u2013 Morning Ferry\nStopped";
 
 TEST(TrayPlayer, TipFollowsATrackChangeAtTheNextRead) {
     SimDriver sim;
     ASSERT_TRUE(sim.Start());
-    PlayerRemote remote;
+    TrayReads remote;
     const TrayView first = remote.Read();
     EXPECT_TRUE(first.running);
     EXPECT_FALSE(first.muted);
@@ -34,8 +66,6 @@ TEST(TrayPlayer, TipFollowsATrackChangeAtTheNextRead) {
     ASSERT_TRUE(sim.Command(PC_NEXT));
     ASSERT_TRUE(sim.Command(PC_PLAY));
     ASSERT_TRUE(sim.Command(PC_MUTE));
-    // The companion reads once every refresh period; the read after the change shows it.
-    Sleep(PlayerFacts::kRefreshPeriodMs);
     const TrayView next = remote.Read();
     EXPECT_EQ(next.tip, L"Harbour Lights \u2013 Salt Road\nPlaying");
     EXPECT_TRUE(next.muted);
@@ -45,7 +75,7 @@ TEST(TrayPlayer, TipFollowsATrackChangeAtTheNextRead) {
 TEST(TrayPlayer, HotkeyActionsSendTheirCommands) {
     SimDriver sim;
     ASSERT_TRUE(sim.Start());
-    PlayerRemote remote;
+    PlayerSession session;
     const struct {
         HotkeyAction action;
         int field;
@@ -57,14 +87,14 @@ TEST(TrayPlayer, HotkeyActionsSendTheirCommands) {
         {HotkeyAction::Mute, SIM_STATE_MUTE, 1},
     };
     for (const auto& c : cases) {
-        EXPECT_TRUE(remote.CarryOut(HotkeyActionName(c.action)));
+        EXPECT_TRUE(CarryOut(session, HotkeyActionName(c.action)));
         EXPECT_EQ(sim.State(c.field), c.expected) << HotkeyActionName(c.action);
     }
     ASSERT_TRUE(sim.Command(PC_SET_VOLUME, 98));
-    EXPECT_TRUE(remote.CarryOut(HotkeyActionName(HotkeyAction::VolumeUp)));
+    EXPECT_TRUE(CarryOut(session, HotkeyActionName(HotkeyAction::VolumeUp)));
     EXPECT_EQ(sim.State(SIM_STATE_VOLUME), 100) << "volume up stops at 100";
     ASSERT_TRUE(sim.Command(PC_SET_VOLUME, 3));
-    EXPECT_TRUE(remote.CarryOut(HotkeyActionName(HotkeyAction::VolumeDown)));
+    EXPECT_TRUE(CarryOut(session, HotkeyActionName(HotkeyAction::VolumeDown)));
     EXPECT_EQ(sim.State(SIM_STATE_VOLUME), 0) << "volume down stops at 0";
     sim.Process().Kill();
 }
@@ -75,10 +105,10 @@ TEST(TrayPlayer, VolumeStepSendsNothingWhenThePlayerDoesNotAnswer) {
     SimDriver sim;
     ASSERT_TRUE(sim.Start());
     const LRESULT commands = sim.State(SIM_STATE_COMMAND_COUNT);
-    PlayerRemote remote;
+    PlayerSession session;
     ASSERT_TRUE(sim.PostHang(1500));
     Sleep(100);
-    remote.CarryOut(HotkeyActionName(HotkeyAction::VolumeUp));
+    CarryOut(session, HotkeyActionName(HotkeyAction::VolumeUp));
     Sleep(2000);
     EXPECT_EQ(sim.State(SIM_STATE_VOLUME), 80);
     EXPECT_EQ(sim.State(SIM_STATE_COMMAND_COUNT), commands);
@@ -92,7 +122,7 @@ TEST(TrayPlayer, AHungPlayerIsToldAndNotTakenForAbsent) {
     ASSERT_TRUE(sim.Start());
     ASSERT_TRUE(sim.PostHang(PlayerLink::kSendTimeoutMs * 4));
     Sleep(100);
-    PlayerRemote remote;
+    TrayReads remote;
     const TrayView view = remote.Read();
     EXPECT_FALSE(view.running);
     EXPECT_TRUE(view.present);
@@ -102,13 +132,14 @@ TEST(TrayPlayer, AHungPlayerIsToldAndNotTakenForAbsent) {
 
 TEST(TrayPlayer, WithoutAPlayerNothingIsSentAndTheTipSaysSo) {
     ASSERT_EQ(FindWindowA(PLAYER_WINDOW_CLASS, PLAYER_WINDOW_TITLE), nullptr);
-    PlayerRemote remote;
+    TrayReads remote;
     const TrayView view = remote.Read();
     EXPECT_FALSE(view.running);
     EXPECT_FALSE(view.present);
     EXPECT_EQ(view.tip, L"Quavera is not running");
+    PlayerSession session;
     for (int action = 0; action < kHotkeyActionCount; ++action)
-        EXPECT_FALSE(remote.CarryOut(HotkeyActionName((HotkeyAction)action)));
+        EXPECT_FALSE(CarryOut(session, HotkeyActionName((HotkeyAction)action)));
 }
 
 // A name the table does not have, or an action that needs a value, is refused: nothing is sent
@@ -117,9 +148,11 @@ TEST(TrayPlayer, ANameOutsideTheTableSendsNothing) {
     SimDriver sim;
     ASSERT_TRUE(sim.Start());
     const LRESULT commands = sim.State(SIM_STATE_COMMAND_COUNT);
-    PlayerRemote remote;
-    for (const char* name : {"shuffle", "", "Mute ", "volume", "repeat"})
-        EXPECT_FALSE(remote.CarryOut(name)) << name;
+    PlayerSession session;
+    for (const char* name : {"shuffle", "", "Mute ", "volume", "repeat"}) {
+        EXPECT_FALSE(IsValuelessAction(name)) << name;
+        EXPECT_FALSE(CarryOut(session, name)) << name;
+    }
     EXPECT_EQ(sim.State(SIM_STATE_COMMAND_COUNT), commands);
     EXPECT_EQ(sim.State(SIM_STATE_MUTE), 0);
     EXPECT_EQ(sim.State(SIM_STATE_PLAY_STATE), PS_STOPPED);
@@ -131,6 +164,12 @@ TEST(TrayPlayer, LongTitleIsCutAndThePlayStateKept) {
     EXPECT_EQ(tip.size(), 127u);
     EXPECT_EQ(tip.substr(tip.size() - 8), L"\u2026\nPaused");
     EXPECT_EQ(TipText("A", "B", "", 99), L"A \u2013 B\nUnknown state");
+}
+
+// A tag's line break or control character never starts a line of its own in the tooltip.
+TEST(TrayPlayer, TheTipTakesNoLineBreaksFromATag) {
+    EXPECT_EQ(TipText("A\r\nB", "T\u2028itle", std::string("Al\0b\x1b", 5), PS_PLAYING),
+              L"A  B \u2013 T itle\nAl b \nPlaying");
 }
 
 TEST(TrayPlayer, AlbumIsTheSecondLineWhenKnown) {

@@ -4,7 +4,14 @@
 //   tray-probe.exe hold KEY      holds the hotkey until ended; prints "held" once it does
 //   tray-probe.exe notes TITLE   prints how many windows titled TITLE there are, then the
 //                                message text of each
+//   tray-probe.exe busy TITLE    hangs the player for 5 s, posts the window titled TITLE a
+//                                hotkey and a click on the icon, and after each prints the
+//                                milliseconds until the window takes its messages again
+//   tray-probe.exe ping TITLE    prints the same for whatever the window does now
 #include "KeyNames.h"
+#include "TrayActions.h"
+#include "QuaveraProtocol.h"
+#include "SimTestMessages.h"
 
 #include <windows.h>
 
@@ -81,6 +88,30 @@ int Notes(const char* title) {
     return 0;
 }
 
+// How long the window takes to answer a message that waits behind what it does now.
+unsigned long MillisecondsToAnswer(HWND window) {
+    const ULONGLONG started = GetTickCount64();
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored);
+    return static_cast<unsigned long>(GetTickCount64() - started);
+}
+
+// The companion's hotkey identifiers are 1 + the action's place; its icon tells a left click
+// as NIN_SELECT in the low word of the icon's callback message (WM_APP + 1).
+int Busy(const char* title) {
+    const HWND window = FindWindowA(nullptr, title);
+    const HWND player = FindWindowA(PLAYER_WINDOW_CLASS, PLAYER_WINDOW_TITLE);
+    if (!window || !player)
+        return 2;
+    PostMessageW(player, WM_SIM_HANG, 5000, 0);
+    Sleep(300);
+    PostMessageW(window, WM_HOTKEY, 1 + static_cast<int>(HotkeyAction::Next), 0);
+    std::printf("hotkey %lu\n", MillisecondsToAnswer(window));
+    PostMessageW(window, WM_APP + 1, 0, NIN_SELECT);
+    std::printf("click %lu\n", MillisecondsToAnswer(window));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -91,6 +122,15 @@ int main(int argc, char** argv) {
         return Hold(argv[2]);
     if (command == "notes" && argc == 3)
         return Notes(argv[2]);
-    std::fprintf(stderr, "usage: tray-probe free KEY... | hold KEY | notes TITLE\n");
+    if (command == "busy" && argc == 3)
+        return Busy(argv[2]);
+    if (command == "ping" && argc == 3) {
+        const HWND window = FindWindowA(nullptr, argv[2]);
+        std::printf("%lu\n", window ? MillisecondsToAnswer(window) : 0);
+        return window ? 0 : 2;
+    }
+    std::fprintf(
+        stderr,
+        "usage: tray-probe free KEY... | hold KEY | notes TITLE | busy TITLE | ping TITLE\n");
     return 2;
 }

@@ -171,6 +171,18 @@ for row in "${MENU_ITEMS[@]}"; do
   check_effect choose_from_menu "$row"
 done
 
+echo "== the window keeps taking its messages while the player hangs"
+# The probe hangs the player for 5 s, posts a hotkey and a click and tells how long the window
+# took to answer after each; a menu choice follows while the player still hangs.
+busy=$(helper tray-probe.exe busy "$TRAY_WINDOW") || fail "the busy probe failed: $busy"
+choose_from_menu n
+busy+=$'\n'"menu $(helper tray-probe.exe ping "$TRAY_WINDOW")"
+while read -r what ms; do
+  [ "$ms" -le 50 ] || fail "with the player hung, the window answered $ms ms after the $what"
+done <<<"$busy"
+echo "ok: with the player hung the window answered within 50 ms: $(echo "$busy" | tr '\n' ' ')"
+sleep 5 # until the player answers again and what it was sent meanwhile is done
+
 choose_from_menu a
 wait_until window_exists "$PANEL_TITLE" || fail "Open panel showed no panel"
 helper qc-window.exe close "$PANEL_TITLE" >/dev/null

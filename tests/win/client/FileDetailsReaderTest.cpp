@@ -1,6 +1,7 @@
 // The playing file's details are read off the asking thread: asking never waits, a read that
-// hangs is given up after the bound and counts as none, the next file is read all the same,
-// and only a few hanging reads are ever left waiting at once.
+// hangs is given up after the bound and counts as none until it ends, the next file is read
+// all the same, and only a few hanging reads are ever left waiting at once, a file refused
+// meanwhile being read once they end.
 #include "FileDetailsReader.h"
 
 #include <gtest/gtest.h>
@@ -78,8 +79,21 @@ TEST(FileDetailsReader, OnlyAFewHangingReadsAreLeftWaiting) {
     EXPECT_EQ(reader.WaitForDetails("C:\\sound.mp3").album, "") << "read while all hang";
 
     reads.Release();
-    Sleep(200);
+    EXPECT_EQ(reader.WaitForDetails("C:\\sound.mp3").album, "C:\\sound.mp3")
+        << "a file refused while reads hung is read once they end";
     EXPECT_EQ(reader.WaitForDetails("C:\\again.mp3").album, "C:\\again.mp3");
+}
+
+TEST(FileDetailsReader, ASlowReadStillCountsWhenItEndsWhileItsFileIsWanted) {
+    ScriptedReads reads;
+    FileDetailsReader reader(kGiveUpMs, reads.Read());
+    EXPECT_EQ(reader.WaitForDetails("hang-slow").album, "") << "given up for now";
+    reads.Release();
+    const ULONGLONG started = GetTickCount64();
+    while (reader.DetailsFor("hang-slow").album.empty() && MillisecondsOf(started) < 2000)
+        Sleep(10);
+    EXPECT_EQ(reader.DetailsFor("hang-slow").album, "hang-slow");
+    EXPECT_EQ(*reads.started, 1) << "the slow read is not started again";
 }
 
 } // namespace

@@ -113,4 +113,17 @@ TEST(ReplaceFileBytes, KeepsTheOldContentWhenAReaderNeverLetsGo) {
     EXPECT_EQ(TemporaryFilesIn(folder), 0);
 }
 
+// A folder where the file should be can never be renamed over: it is refused at once, not
+// tried for the second that a reader letting go is given.
+TEST(ReplaceFileBytes, AFolderInTheFilesPlaceIsRefusedAtOnce) {
+    const std::wstring folder = Folder(L"replace_folder_in_place");
+    const std::wstring path = folder + L"\tray.ini";
+    CreateDirectoryW(path.c_str(), nullptr);
+    const ULONGLONG started = GetTickCount64();
+    EXPECT_FALSE(ReplaceFileBytes(path, "new"));
+    EXPECT_LT(GetTickCount64() - started, 250u) << "retried as if it could pass";
+    EXPECT_NE(GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
+    EXPECT_EQ(TemporaryFilesIn(folder), 0);
+}
+
 } // namespace

@@ -1,16 +1,16 @@
 // Reads the playing file's details on a thread of its own, once per change of file, so that
 // neither the thread that reads the player nor any that answers a user waits on a file system:
 // asking returns at once with what is known. A read that takes longer than the give-up time
-// (a vanished network drive, a pipe that never answers) counts as no details; it is left to
-// end on its own thread, and while a few such reads hang, no further one is started.
+// (a vanished network drive, a pipe that never answers) counts as no details for the moment;
+// it is left to end on its own thread, and its details still count if it ends while its file
+// is wanted. While a few such reads hang no further one is started, and the wanted file is read
+// as soon as one of them ends.
 #pragma once
 
 #include "FileDetails.h"
 
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -28,22 +28,18 @@ public:
     // last one asked for is read next.
     FileDetails DetailsFor(const std::string& file);
 
-    // Waits until that file's details are read or given up, for a caller that reads once.
+    // Waits until that file's details are read, given up or refused, for a caller that reads
+    // once.
     FileDetails WaitForDetails(const std::string& file);
 
 private:
-    struct Hanging;
+    struct State;
     void Run();
-    FileDetails ReadWithinBound(const std::string& file);
+    void ReadWithinBound(const std::string& file);
 
     const unsigned giveUpMs_;
     const Read read_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::string wanted_;
-    std::string readFor_;
-    FileDetails details_;
-    bool stopping_ = false;
-    std::shared_ptr<Hanging> hanging_;
+    // Shared with the reads left hanging, which may end after the reader.
+    std::shared_ptr<State> state_;
     std::thread worker_;
 };
