@@ -18,13 +18,16 @@ include=$folder/include
 package=mingw-w64-common
 suite=trixie
 roots=(windows.media.h systemmediatransportcontrolsinterop.h windows.storage.streams.h)
-[ -f "$include/.complete" ] && exit 0
+# What a complete fetch wrote; a changed list of roots fetches again.
+stamp="$package $suite ${roots[*]}"
+complete() { [ "$(cat "$include/.complete" 2>/dev/null)" = "$stamp" ]; }
+complete && exit 0
 
 mkdir -p "$folder"
 # Two build trees configured at once fetch one at a time.
 exec 9>"$folder/.lock"
 flock 9
-[ -f "$include/.complete" ] && exit 0
+complete && exit 0
 
 apt_dir=$folder/apt
 rm -rf "$apt_dir" "$include"
@@ -86,4 +89,4 @@ while [ ${#pending[@]} -gt 0 ]; do
   done
 done
 rm -rf "$apt_dir/unpacked" "$apt_dir/download" "$apt_dir/cache" "$apt_dir/lists"
-echo "$deb" | sed 's|.*/||' >"$include/.complete"
+echo "$stamp" >"$include/.complete"

@@ -2,6 +2,7 @@
 
 #include "AnsiText.h"
 #include "RequestHandlers.h"
+#include "Thumbnail.h"
 #include "TransportControlsApi.h"
 #include "WindowsRuntime.h"
 
@@ -69,6 +70,7 @@ private:
     bool Open(HWND window);
     void ListenForSeeks();
     void SetMusic(const MediaDisplay& display);
+    void SetThumbnail(const MediaDisplay& display);
     void TimelineMissing(const std::wstring& why);
 
     bool leaveApartment_ = false;
@@ -78,7 +80,7 @@ private:
     ComPtr<ISystemMediaTransportControlsDisplayUpdater> updater_;
     EventRegistrationToken buttonToken_{};
     EventRegistrationToken seekToken_{};
-    bool thumbnailSaid_ = false;
+    bool thumbnailMissing_ = false;
 };
 
 WindowsMediaControls::WindowsMediaControls(HWND window, MediaRequestHandler onRequest)
@@ -177,12 +179,22 @@ void WindowsMediaControls::SetDisplay(const MediaDisplay& display) {
         return;
     updater_->put_Type(MediaPlaybackType_Music);
     SetMusic(display);
-    if (display.thumbnail && !thumbnailSaid_) {
-        SayOnce(L"the cover is not shown: no thumbnail stream yet");
-        thumbnailSaid_ = true;
-    }
-    updater_->put_Thumbnail(nullptr);
+    SetThumbnail(display);
     updater_->Update();
+}
+
+void WindowsMediaControls::SetThumbnail(const MediaDisplay& display) {
+    ComPtr<ABI::Windows::Storage::Streams::IRandomAccessStreamReference> thumbnail;
+    if (display.thumbnail && !thumbnailMissing_) {
+        std::wstring failure;
+        thumbnail = MakeThumbnail(*display.thumbnail, failure);
+        // A runtime without the stream classes lacks them for good: said once, not tried again.
+        if (!thumbnail) {
+            SayOnce(L"no cover: " + failure);
+            thumbnailMissing_ = true;
+        }
+    }
+    updater_->put_Thumbnail(thumbnail.Get());
 }
 
 void WindowsMediaControls::SetMusic(const MediaDisplay& display) {

@@ -3,12 +3,16 @@
 // every call a program makes and raises button presses and seek requests from a thread of its
 // own. Loaded by the runtime through DllGetActivationFactory.
 #include "FakeControlsLog.h"
+#include "FakeObject.h"
+#include "FakeStreams.h"
 #include "TransportControlsApi.h"
 
 #include <activation.h>
 #include <winstring.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -17,15 +21,18 @@
 using namespace ABI::Windows::Media;
 using Span = ABI::Windows::Foundation::TimeSpan;
 
-namespace {
-
-std::mutex logMutex;
-std::vector<std::wstring> calls;
+static std::mutex logMutex;
+static std::vector<std::wstring> calls;
+// The bytes of the thumbnail last set.
+static std::string thumbnail;
+static bool thumbnailSet = false;
 
 void Log(const std::wstring& call) {
     std::lock_guard<std::mutex> lock(logMutex);
     calls.push_back(call);
 }
+
+namespace {
 
 std::wstring TextOf(HSTRING text) {
     UINT32 length = 0;
@@ -36,53 +43,6 @@ std::wstring TextOf(HSTRING text) {
 std::wstring Milliseconds(Span time) {
     return std::to_wstring(time.Duration / 10000);
 }
-
-// IUnknown and IInspectable for one interface and any more that Extra answers.
-template <typename Main> class Object : public Main {
-public:
-    virtual ~Object() = default;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (!object)
-            return E_POINTER;
-        *object = nullptr;
-        if (iid == __uuidof(IUnknown) || iid == __uuidof(IInspectable) || iid == __uuidof(Main) ||
-            iid == __uuidof(IAgileObject))
-            *object = static_cast<Main*>(this);
-        else
-            *object = Extra(iid);
-        if (!*object)
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --references_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-    HRESULT STDMETHODCALLTYPE GetIids(ULONG* count, IID** iids) override {
-        *count = 0;
-        *iids = nullptr;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetRuntimeClassName(HSTRING* name) override {
-        *name = nullptr;
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE GetTrustLevel(TrustLevel* level) override {
-        *level = BaseTrust;
-        return S_OK;
-    }
-
-protected:
-    virtual void* Extra(REFIID) { return nullptr; }
-
-private:
-    std::atomic<ULONG> references_{1};
-};
 
 #define LOG_FLAG(Name)                                                                             \
     HRESULT STDMETHODCALLTYPE get_##Name(boolean* value) override {                                \
@@ -166,7 +126,16 @@ public:
     }
     HRESULT STDMETHODCALLTYPE
     put_Thumbnail(ABI::Windows::Storage::Streams::IRandomAccessStreamReference* value) override {
-        Log(value ? L"Thumbnail=set" : L"Thumbnail=none");
+        std::string bytes;
+        const bool read = value && ReadThroughReference(value, bytes);
+        {
+            std::lock_guard<std::mutex> lock(logMutex);
+            thumbnail = bytes;
+            thumbnailSet = read;
+        }
+        Log(!value ? L"Thumbnail=none"
+            : read ? L"Thumbnail=" + std::to_wstring(bytes.size()) + L" bytes"
+                   : L"Thumbnail=unreadable");
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_MusicProperties(IMusicDisplayProperties** value) override {
@@ -233,6 +202,18 @@ IPositionRequestedHandler* seekHandler = nullptr;
 const INT64 kButtonToken = 1;
 const INT64 kSeekToken = 2;
 
+// As the system does before it keeps a handler: it must answer its own interface and be
+// callable from any thread.
+bool AnswersAsTheSystemNeeds(IUnknown* handler, const IID& iid) {
+    for (const IID& wanted : {iid, __uuidof(IAgileObject)}) {
+        IUnknown* answer = nullptr;
+        if (FAILED(handler->QueryInterface(wanted, reinterpret_cast<void**>(&answer))))
+            return false;
+        answer->Release();
+    }
+    return true;
+}
+
 template <typename Handler> void Keep(Handler*& slot, Handler* handler) {
     std::lock_guard<std::mutex> lock(handlerMutex);
     if (handler)
@@ -298,6 +279,8 @@ public:
     LOG_FLAG(IsChannelDownEnabled)
     HRESULT STDMETHODCALLTYPE add_ButtonPressed(IButtonPressedHandler* handler,
                                                 EventRegistrationToken* token) override {
+        if (!handler || !AnswersAsTheSystemNeeds(handler, __uuidof(IButtonPressedHandler)))
+            return E_NOINTERFACE;
         Log(L"ButtonPressed+");
         Keep(buttonHandler, handler);
         token->value = kButtonToken;
@@ -349,6 +332,8 @@ public:
     }
     HRESULT STDMETHODCALLTYPE add_PlaybackPositionChangeRequested(
         IPositionRequestedHandler* handler, EventRegistrationToken* token) override {
+        if (!handler || !AnswersAsTheSystemNeeds(handler, ToGuid(kPositionRequestedHandlerId)))
+            return E_NOINTERFACE;
         Log(L"PositionRequested+");
         Keep(seekHandler, handler);
         token->value = kSeekToken;
@@ -407,11 +392,11 @@ Controls* TheControls() {
 class TimelineProperties : public Object<ISystemMediaTransportControlsTimelineProperties> {
 public:
 #define TIME_PROPERTY(Name, field)                                                                 \
-    HRESULT STDMETHODCALLTYPE get_##Name(Span* value) override {                               \
+    HRESULT STDMETHODCALLTYPE get_##Name(Span* value) override {                                   \
         *value = field;                                                                            \
         return S_OK;                                                                               \
     }                                                                                              \
-    HRESULT STDMETHODCALLTYPE put_##Name(Span value) override {                                \
+    HRESULT STDMETHODCALLTYPE put_##Name(Span value) override {                                    \
         field = value;                                                                             \
         return S_OK;                                                                               \
     }
@@ -497,6 +482,8 @@ __declspec(dllexport) HRESULT WINAPI
         *factory = new ControlsFactory;
     else if (name == L"Windows.Media.SystemMediaTransportControlsTimelineProperties")
         *factory = new TimelineFactory;
+    else
+        *factory = MakeStreamFactory(name);
     return *factory ? S_OK : CLASS_E_CLASSNOTAVAILABLE;
 }
 
@@ -531,5 +518,15 @@ __declspec(dllexport) bool __cdecl FakeControlsPress(int button) {
 
 __declspec(dllexport) bool __cdecl FakeControlsRequestSeek(long long ticks) {
     return RaiseOnOwnThread(seekHandler, new SeekArgs(ticks));
+}
+
+__declspec(dllexport) int __cdecl FakeControlsThumbnail(unsigned char* bytes, int size) {
+    std::lock_guard<std::mutex> lock(logMutex);
+    if (!thumbnailSet)
+        return -1;
+    const int copied = std::min<int>(size, static_cast<int>(thumbnail.size()));
+    if (copied > 0)
+        std::memcpy(bytes, thumbnail.data(), copied);
+    return static_cast<int>(thumbnail.size());
 }
 }

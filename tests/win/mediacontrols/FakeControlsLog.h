@@ -15,4 +15,7 @@ typedef void(__cdecl* FakeControlsClearFunction)();
 // registered.
 typedef bool(__cdecl* FakeControlsPressFunction)(int button);
 typedef bool(__cdecl* FakeControlsRequestSeekFunction)(long long ticks);
+// The bytes of the thumbnail last set, read back through the stream reference it was given
+// (their count; copied cut to `size`); -1 when none was set or it could not be read.
+typedef int(__cdecl* FakeControlsThumbnailFunction)(unsigned char* bytes, int size);
 }

@@ -7,8 +7,12 @@
 namespace {
 
 const wchar_t kClassesKey[] = L"Software\\Microsoft\\WindowsRuntime\\ActivatableClassId\\";
-const wchar_t* const kClasses[] = {L"Windows.Media.SystemMediaTransportControls",
-                                   L"Windows.Media.SystemMediaTransportControlsTimelineProperties"};
+const wchar_t* const kControlClasses[] = {
+    L"Windows.Media.SystemMediaTransportControls",
+    L"Windows.Media.SystemMediaTransportControlsTimelineProperties"};
+const wchar_t* const kStreamClasses[] = {L"Windows.Storage.Streams.InMemoryRandomAccessStream",
+                                         L"Windows.Storage.Streams.Buffer",
+                                         L"Windows.Storage.Streams.RandomAccessStreamReference"};
 const wchar_t kDll[] = L"qc-fake-media-controls.dll";
 
 void SetNumber(HKEY key, const wchar_t* name, DWORD value) {
@@ -22,26 +26,34 @@ template <typename Function> Function Export(HMODULE module, const char* name) {
     return function;
 }
 
+void RegisterOneClass(const wchar_t* name, const std::wstring& dll) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, (std::wstring(kClassesKey) + name).c_str(), 0,
+                              nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS)
+        << "registering " << std::string(name, name + wcslen(name));
+    RegSetValueExW(key, L"DllPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(dll.c_str()),
+                   static_cast<DWORD>((dll.size() + 1) * sizeof(wchar_t)));
+    SetNumber(key, L"ActivationType", 0); // in the process
+    SetNumber(key, L"Threading", 0);      // either apartment
+    RegCloseKey(key);
+}
+
 } // namespace
 
-void FakeControlsRig::Register() {
+void FakeControlsRig::Register(bool withStreams) {
     const std::wstring dll = ProgramPath(kDll);
-    for (const wchar_t* name : kClasses) {
-        HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, (std::wstring(kClassesKey) + name).c_str(), 0,
-                                  nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
-                  ERROR_SUCCESS)
-            << "registering " << std::string(name, name + wcslen(name));
-        RegSetValueExW(key, L"DllPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(dll.c_str()),
-                       static_cast<DWORD>((dll.size() + 1) * sizeof(wchar_t)));
-        SetNumber(key, L"ActivationType", 0); // in the process
-        SetNumber(key, L"Threading", 0);      // either apartment
-        RegCloseKey(key);
-    }
+    for (const wchar_t* name : kControlClasses)
+        RegisterOneClass(name, dll);
+    if (withStreams)
+        for (const wchar_t* name : kStreamClasses)
+            RegisterOneClass(name, dll);
 }
 
 void FakeControlsRig::Unregister() {
-    for (const wchar_t* name : kClasses)
+    for (const wchar_t* name : kControlClasses)
+        RegDeleteKeyW(HKEY_LOCAL_MACHINE, (std::wstring(kClassesKey) + name).c_str());
+    for (const wchar_t* name : kStreamClasses)
         RegDeleteKeyW(HKEY_LOCAL_MACHINE, (std::wstring(kClassesKey) + name).c_str());
 }
 
@@ -53,6 +65,7 @@ void FakeControlsRig::Attach() {
     clear_ = Export<FakeControlsClearFunction>(module, "FakeControlsClear");
     press_ = Export<FakeControlsPressFunction>(module, "FakeControlsPress");
     requestSeek_ = Export<FakeControlsRequestSeekFunction>(module, "FakeControlsRequestSeek");
+    thumbnail_ = Export<FakeControlsThumbnailFunction>(module, "FakeControlsThumbnail");
 }
 
 std::vector<std::wstring> FakeControlsRig::Calls() const {
@@ -79,4 +92,13 @@ bool FakeControlsRig::Press(int button) const {
 
 bool FakeControlsRig::RequestSeek(long long ticks) const {
     return requestSeek_(ticks);
+}
+
+bool FakeControlsRig::Thumbnail(std::string& bytes) const {
+    const int size = thumbnail_(nullptr, 0);
+    if (size < 0)
+        return false;
+    bytes.assign(static_cast<std::size_t>(size), '\0');
+    thumbnail_(reinterpret_cast<unsigned char*>(&bytes[0]), size);
+    return true;
 }

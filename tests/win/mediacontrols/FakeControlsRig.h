@@ -9,9 +9,10 @@
 
 class FakeControlsRig {
 public:
-    // Registers both runtime classes with the stand-in DLL beside the test.
-    void Register();
-    // Removes them, as on a system without the classes.
+    // Registers the controls' runtime classes, and unless told otherwise the stream classes a
+    // thumbnail is made with, to the stand-in DLL beside the test.
+    void Register(bool withStreams = true);
+    // Removes them all, as on a system without the classes.
     void Unregister();
 
     // After the controls were first activated: the DLL the runtime loaded.
@@ -20,6 +21,8 @@ public:
     void Clear() const;
     bool Press(int button) const;
     bool RequestSeek(long long ticks) const;
+    // The thumbnail's bytes as read back through its reference; false when none was set.
+    bool Thumbnail(std::string& bytes) const;
 
 private:
     FakeControlsCallCountFunction callCount_ = nullptr;
@@ -27,4 +30,5 @@ private:
     FakeControlsClearFunction clear_ = nullptr;
     FakeControlsPressFunction press_ = nullptr;
     FakeControlsRequestSeekFunction requestSeek_ = nullptr;
+    FakeControlsThumbnailFunction thumbnail_ = nullptr;
 };

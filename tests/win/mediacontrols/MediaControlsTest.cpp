@@ -119,7 +119,15 @@ TEST_F(MediaControlsTest, ControlsFollowThePlayersStates) {
     }
 }
 
-TEST_F(MediaControlsTest, TrackChangeGivesExactlyOneDisplayUpdate) {
+// A cover as the shared client code gives it: JPEG's first bytes, then every byte value.
+std::shared_ptr<const std::string> Cover() {
+    std::string bytes = "\xFF\xD8\xFF\xE0";
+    for (int i = 0; i < 4096; ++i)
+        bytes += static_cast<char>(i % 256);
+    return std::make_shared<const std::string>(bytes);
+}
+
+TEST_F(MediaControlsTest, TrackChangeGivesExactlyOneDisplayUpdateWithItsCover) {
     Read(0);
     status_.file = "C:\\Music\\two.mp3";
     status_.title = "Two";
@@ -127,12 +135,25 @@ TEST_F(MediaControlsTest, TrackChangeGivesExactlyOneDisplayUpdate) {
     status_.details.album = "The Album";
     status_.details.albumArtist = "The Band";
     status_.details.albumTrack = 4;
+    status_.details.cover.bytes = Cover();
+    status_.details.cover.version = "two";
     status_.positionMs = 0;
-    const Calls calls = Read(500);
-    EXPECT_EQ(calls, (Calls{L"Type=1", L"Title=Two", L"Artist=Another", L"AlbumArtist=The Band",
-                            L"AlbumTitle=The Album", L"TrackNumber=4", L"Thumbnail=none", L"Update",
-                            L"Timeline=0,200000,0,200000,0"}));
+    const std::wstring thumbnail = L"Thumbnail=" + std::to_wstring(Cover()->size()) + L" bytes";
+    EXPECT_EQ(Read(500), (Calls{L"Type=1", L"Title=Two", L"Artist=Another", L"AlbumArtist=The Band",
+                                L"AlbumTitle=The Album", L"TrackNumber=4", thumbnail, L"Update",
+                                L"Timeline=0,200000,0,200000,0"}));
+    std::string shown;
+    ASSERT_TRUE(rig_.Thumbnail(shown));
+    EXPECT_EQ(shown, *Cover());
     EXPECT_EQ(Read(1000), Calls{});
+
+    status_.file = "C:\\Music\\three.mp3";
+    status_.title = "Three";
+    status_.details.cover = CoverPicture();
+    const Calls calls = Read(1500);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), L"Update"), 1);
+    EXPECT_NE(std::find(calls.begin(), calls.end(), L"Thumbnail=none"), calls.end());
+    EXPECT_FALSE(rig_.Thumbnail(shown));
 }
 
 TEST_F(MediaControlsTest, PlayingTimelineGoesEveryTwoSecondsAndASeekAtOnce) {
@@ -194,6 +215,55 @@ TEST_F(MediaControlsTest, HostileTitleReachesTheDisplayWholeAsTheOtherClientsSho
     EXPECT_NE(std::find(calls.begin(), calls.end(), expected), calls.end());
 }
 
+// Our lines among those the debugger output caught, given a moment to arrive.
+std::vector<std::string> OurLines(const DebuggerLines& debugger) {
+    std::vector<std::string> ours;
+    for (int tries = 0; tries < 50 && ours.empty(); ++tries) {
+        Sleep(20);
+        for (const std::string& line : debugger.Lines())
+            if (line.find("quavera media controls") != std::string::npos)
+                ours.push_back(line);
+    }
+    return ours;
+}
+
+TEST(MediaControlsMissing, WithoutTheStreamClassesTheDisplayGoesOnWithoutTheCover) {
+    FakeControlsRig rig;
+    rig.Unregister();
+    rig.Register(false);
+    DebuggerLines debugger;
+    ASSERT_TRUE(debugger.Listening());
+    HWND window = CreateWindowExW(0, L"STATIC", L"media controls test", WS_OVERLAPPEDWINDOW, 0, 0,
+                                  100, 100, nullptr, nullptr, nullptr, nullptr);
+    {
+        MediaPublisher publisher(MakeWindowsMediaControls(window, [](const MediaRequest&) {}));
+        ASSERT_TRUE(publisher.Supported());
+        rig.Attach();
+        PlayerStatus status;
+        status.file = "one.mp3";
+        status.title = "One";
+        status.playState = PS_PLAYING;
+        status.details.cover.bytes = Cover();
+        status.details.cover.version = "1";
+        rig.Clear();
+        publisher.Publish(&status, false, std::chrono::steady_clock::time_point{});
+        status.file = "two.mp3";
+        status.title = "Two";
+        status.details.cover.version = "2";
+        publisher.Publish(&status, false, std::chrono::steady_clock::time_point{});
+        const Calls calls = rig.Calls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), L"Update"), 2);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), L"Thumbnail=none"), 2);
+        EXPECT_NE(std::find(calls.begin(), calls.end(), L"Title=Two"), calls.end());
+    }
+    DestroyWindow(window);
+    rig.Unregister();
+
+    const std::vector<std::string> ours = OurLines(debugger);
+    ASSERT_EQ(ours.size(), 1u);
+    EXPECT_NE(ours[0].find("no cover"), std::string::npos) << ours[0];
+}
+
 TEST(MediaControlsMissing, WithoutTheClassTheyAreUnsupportedAndSaySoOnce) {
     FakeControlsRig rig;
     rig.Unregister();
@@ -210,13 +280,7 @@ TEST(MediaControlsMissing, WithoutTheClassTheyAreUnsupportedAndSaySoOnce) {
     EXPECT_FALSE(publisher.Supported());
     DestroyWindow(window);
 
-    std::vector<std::string> ours;
-    for (int tries = 0; tries < 50 && ours.empty(); ++tries) {
-        Sleep(20);
-        for (const std::string& line : debugger.Lines())
-            if (line.find("quavera media controls") != std::string::npos)
-                ours.push_back(line);
-    }
+    const std::vector<std::string> ours = OurLines(debugger);
     ASSERT_EQ(ours.size(), 1u);
     EXPECT_NE(ours[0].find("not available"), std::string::npos) << ours[0];
 }
