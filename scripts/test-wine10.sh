@@ -83,10 +83,10 @@ cp "$probe" "$folder/qc/"
 trace=$log_dir/trace.log
 echo "test-wine10: the probe for ${seconds} s under Wine $(chroot "$folder" wine --version 2>/dev/null || echo '?')"
 set +e
-# The prefix is made anew each run; debugger lines (the probe's "quavera media controls: ...")
-# go to the trace as well.
+# The prefix is made anew each run. Wine traces the calls it implements (trace), names those it
+# takes as stubs (fixme), and shows debugger lines on its exception channel (warn+seh).
 chroot "$folder" env -i PATH=/usr/local/bin:/usr/bin:/bin HOME=/root WINEPREFIX=/root/wine10 \
-  WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all,trace+mediacontrol,+debugstr \
+  WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all,trace+mediacontrol,fixme+mediacontrol,warn+seh \
   sh -c "rm -rf /root/wine10 && timeout $((seconds + 120)) xvfb-run -a wine /qc/media-controls-probe.exe $seconds" \
   >"$log_dir/probe.out" 2>"$trace"
 status=$?
@@ -94,15 +94,22 @@ set -e
 echo "== the probe's output (exit $status)"
 cat "$log_dir/probe.out"
 echo "== its debugger lines"
-grep -a "quavera media controls" "$trace" || echo "(none)"
+grep -a 'OutputDebugStringW L"quavera media controls' "$trace" | sed 's/.*OutputDebugStringW //' || echo "(none)"
+echo "== what Wine's class could not do"
+grep -a "mediacontrol.*not implemented" "$trace" | sed 's/^[0-9a-f]*://' | sort | uniq -c || true
 
+# calls_to NAME: the trace's lines for that method of Wine's classes, implemented or stub.
+calls_to() { grep -acE ":mediacontrol:[a-z0-9_]*_$1[^A-Za-z]" "$trace" || true; }
 missing=()
-for call in put_IsEnabled put_PlaybackStatus put_Type put_Title put_Artist Update; do
-  grep -aq "mediacontrol.*$call" "$trace" || missing+=("$call")
-done
-echo "== trace lines per call ($(grep -ac 'mediacontrol' "$trace") in all, in $trace)"
-for call in GetForWindow put_IsEnabled put_PlaybackStatus put_Type put_Title put_Artist Update; do
-  printf '%-20s %s\n' "$call" "$(grep -ac "mediacontrol.*$call" "$trace")"
+echo "== calls per method ($(grep -ac ':mediacontrol:' "$trace") trace lines in all, in $trace)"
+for call in GetForWindow put_IsEnabled put_PlaybackStatus put_Type put_Title put_Artist \
+  put_AlbumTitle put_TrackNumber put_Thumbnail Update add_ButtonPressed; do
+  count=$(calls_to "$call")
+  printf '%-20s %s\n' "$call" "$count"
+  case $call in
+    put_IsEnabled | put_PlaybackStatus | put_Type | put_Title | put_Artist | Update)
+      [ "$count" -gt 0 ] || missing+=("$call") ;;
+  esac
 done
 if [ "$status" -ne 0 ] || ! grep -q '^done' "$log_dir/probe.out" || [ ${#missing[@]} -gt 0 ]; then
   echo "test-wine10: FAILED (probe exit $status; not in the trace: ${missing[*]:-nothing})" >&2
