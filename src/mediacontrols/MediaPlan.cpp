@@ -79,6 +79,24 @@ bool TimelineDue(const std::optional<TimelinePoint>& sent, const TimelinePoint& 
 
 namespace {
 
+// The action of each button, and in which of the player's states it changes something.
+struct RequestRow {
+    MediaCommand command;
+    const char* action;
+    bool whilePlaying;
+    bool otherwise;
+};
+
+const RequestRow kRequestRows[] = {
+    {MediaCommand::Play, "play-pause", false, true},
+    {MediaCommand::Pause, "play-pause", true, false},
+    {MediaCommand::Stop, "stop", true, true},
+    {MediaCommand::Next, "next", true, true},
+    {MediaCommand::Previous, "previous", true, true},
+    {MediaCommand::FastForward, "ff", true, true},
+    {MediaCommand::Rewind, "rewind", true, true},
+};
+
 bool Named(const char* name, const std::string* value, PlayerAction& action) {
     std::string error;
     return MakeNamedAction(name, value, action, error);
@@ -87,28 +105,15 @@ bool Named(const char* name, const std::string* value, PlayerAction& action) {
 } // namespace
 
 bool ActionForRequest(const MediaRequest& request, int playState, PlayerAction& action) {
+    if (request.command == MediaCommand::Seek) {
+        const long long ms = request.position.count();
+        const std::string seconds = std::to_string(ms < 0 ? 0 : ms / 1000);
+        return Named("seek", &seconds, action);
+    }
     const bool playing = playState == PS_PLAYING;
-    switch (request.command) {
-    case MediaCommand::Play:
-        return !playing && Named("play-pause", nullptr, action);
-    case MediaCommand::Pause:
-        return playing && Named("play-pause", nullptr, action);
-    case MediaCommand::Stop:
-        return Named("stop", nullptr, action);
-    case MediaCommand::Next:
-        return Named("next", nullptr, action);
-    case MediaCommand::Previous:
-        return Named("previous", nullptr, action);
-    case MediaCommand::FastForward:
-        return Named("ff", nullptr, action);
-    case MediaCommand::Rewind:
-        return Named("rewind", nullptr, action);
-    case MediaCommand::Seek: {
-        const long long seconds =
-            request.position.count() < 0 ? 0 : request.position.count() / 1000;
-        const std::string value = std::to_string(seconds);
-        return Named("seek", &value, action);
-    }
-    }
+    for (const RequestRow& row : kRequestRows)
+        if (row.command == request.command)
+            return (playing ? row.whilePlaying : row.otherwise) &&
+                   Named(row.action, nullptr, action);
     return false;
 }
