@@ -3,6 +3,7 @@
 // every call a program makes and raises button presses and seek requests from a thread of its
 // own. Loaded by the runtime through DllGetActivationFactory.
 #include "FakeControlsLog.h"
+#include "FakeControlsRemote.h"
 #include "FakeObject.h"
 #include "FakeStreams.h"
 #include "TransportControlsApi.h"
@@ -30,6 +31,7 @@ static bool thumbnailSet = false;
 void Log(const std::wstring& call) {
     std::lock_guard<std::mutex> lock(logMutex);
     calls.push_back(call);
+    AppendToLogFile(call);
 }
 
 namespace {
@@ -474,10 +476,14 @@ template <typename Handler, typename Args> bool RaiseOnOwnThread(Handler*& slot,
 
 extern "C" {
 
+__declspec(dllexport) bool __cdecl FakeControlsPress(int button);
+__declspec(dllexport) bool __cdecl FakeControlsRequestSeek(long long ticks);
+
 __declspec(dllexport) HRESULT WINAPI
     DllGetActivationFactory(HSTRING className, IActivationFactory** factory) {
     const std::wstring name = TextOf(className);
     *factory = nullptr;
+    StartRemote(FakeControlsPress, FakeControlsRequestSeek);
     if (name == L"Windows.Media.SystemMediaTransportControls")
         *factory = new ControlsFactory;
     else if (name == L"Windows.Media.SystemMediaTransportControlsTimelineProperties")

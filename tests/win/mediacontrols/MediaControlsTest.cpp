@@ -5,14 +5,19 @@
 #include "DebuggerLines.h"
 #include "FakeControlsRig.h"
 #include "MediaPublisher.h"
+#include "ProgramPath.h"
 #include "QuaveraProtocol.h"
 #include "TransportControlsApi.h"
+#include "Waiting.h"
 #include "WindowsMediaControls.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -194,6 +199,50 @@ TEST_F(MediaControlsTest, PressesAndSeekRequestsReachTheOwnerFromTheSystemsThrea
         EXPECT_EQ(requests[i].command, presses[i].command) << i;
     EXPECT_EQ(requests.back().command, MediaCommand::Seek);
     EXPECT_EQ(requests.back().position, milliseconds(95000));
+}
+
+// One request through the stand-in's pipe, as another process sends it; its answer.
+std::string AskThroughThePipe(const std::string& request) {
+    const std::string name =
+        "\\\\.\\pipe\\qc-fake-media-controls-" + std::to_string(GetCurrentProcessId());
+    HANDLE pipe = INVALID_HANDLE_VALUE;
+    // The pipe's thread starts with the stand-in and may not have made it yet.
+    if (!WaitUntil([&] {
+            pipe = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+            return pipe != INVALID_HANDLE_VALUE;
+        }))
+        return "no pipe";
+    DWORD count = 0;
+    char answer[64];
+    std::string answered = "not answered";
+    if (WriteFile(pipe, request.data(), static_cast<DWORD>(request.size()), &count, nullptr) &&
+        ReadFile(pipe, answer, sizeof answer, &count, nullptr))
+        answered.assign(answer, count);
+    CloseHandle(pipe);
+    return answered;
+}
+
+// What a test that starts the program under test uses: the log file and the request pipe.
+TEST_F(MediaControlsTest, StandInServesAnotherProcessThroughItsLogFileAndPipe) {
+    const std::wstring logPath = TestFilePath(L"fake-media-controls.log");
+    DeleteFileW(logPath.c_str());
+    SetEnvironmentVariableW(L"QC_FAKE_CONTROLS_LOG", logPath.c_str());
+    status_.title = "T\xC3\xADtulo"; // UTF-8 "Título"
+    Read(0);
+    SetEnvironmentVariableW(L"QC_FAKE_CONTROLS_LOG", nullptr);
+    std::ifstream log(std::filesystem::path(logPath), std::ios::binary);
+    const std::string logged((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_NE(logged.find("PlaybackStatus=3\n"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("Title=T\xC3\xADtulo\n"), std::string::npos) << logged;
+
+    const std::pair<const char*, const char*> exchanges[] = {
+        {"press 6", "ok\n"}, {"seek 950000000", "ok\n"}, {"jump", "unknown request\n"}};
+    for (const auto& exchange : exchanges)
+        EXPECT_EQ(AskThroughThePipe(exchange.first), exchange.second) << exchange.first;
+    ASSERT_TRUE(WaitUntil([this] { return Requests().size() == 2; }));
+    EXPECT_EQ(Requests()[0].command, MediaCommand::Next);
+    EXPECT_EQ(Requests()[1].position, milliseconds(95000));
 }
 
 TEST_F(MediaControlsTest, NoRequestReachesTheOwnerOnceTheControlsAreGone) {
