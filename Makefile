@@ -1,6 +1,6 @@
 # The two front-door commands: `make test` and `make run`; `make dist` writes the release package.
 .PHONY: test run build bootstrap host windows configure-windows test-host test-windows dist \
-        test-package check-reproducible fuzz-long bench clean
+        test-package check-reproducible fuzz-long bench test-wine10 clean
 
 JOBS ?= 2
 XVFB := scripts/with-xvfb.sh
@@ -72,6 +72,12 @@ check-reproducible:
 # Long fuzzing: FUZZ_SECONDS per target (default 30 minutes).
 fuzz-long: host
 	@scripts/fuzz-long.sh build/host $${FUZZ_SECONDS:-1800}
+
+# The media controls against Wine 10's own class: Debian 13 made by debootstrap under build/,
+# the probe's scripted session traced (needs root; not part of `make test`).
+test-wine10: configure-windows
+	@cmake --build --preset windows -j $(JOBS) --target media-controls-probe
+	@scripts/test-wine10.sh build/windows $${PROBE_SECONDS:-60}
 
 clean:
 	rm -rf build dist
