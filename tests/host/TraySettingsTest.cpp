@@ -35,6 +35,7 @@ struct FileCase {
     std::vector<const char*> problems;
     RemoteReach remote = RemoteReach::Off;
     unsigned short remotePort = kDefaultRemotePort;
+    bool mediaControlsOn = true;
 };
 
 TEST(TraySettings, EachFileGivesWhatItCanAndTheDefaultsForTheRest) {
@@ -96,6 +97,14 @@ TEST(TraySettings, EachFileGivesWhatItCanAndTheDefaultsForTheRest) {
           "line 6: port is a number from 1 to 65535", "line 7: port is a number"},
          RemoteReach::Network,
          9000},
+        {"media controls off, then a bad value and an unknown name",
+         "[MediaControls]\nenabled=no\nenabled=sometimes\nkeys=on\n",
+         true,
+         {},
+         {"line 3: enabled is yes or no, not 'sometimes'", "line 4: unknown setting 'keys'"},
+         RemoteReach::Off,
+         kDefaultRemotePort,
+         false},
         {"keys outside the section are not read",
          "next=Ctrl+Alt+N\n[other]\nstop=\n",
          true,
@@ -112,6 +121,7 @@ TEST(TraySettings, EachFileGivesWhatItCanAndTheDefaultsForTheRest) {
         EXPECT_EQ(read.hotkeysOn, expected.hotkeysOn) << c.what;
         EXPECT_EQ(read.remote, c.remote) << c.what;
         EXPECT_EQ(read.remotePort, c.remotePort) << c.what;
+        EXPECT_EQ(read.mediaControlsOn, c.mediaControlsOn) << c.what;
         for (int i = 0; i < kHotkeyActionCount; ++i)
             EXPECT_EQ(HotkeyName(read.keys[i]), HotkeyName(expected.keys[i]))
                 << c.what << ": " << HotkeyActionName((HotkeyAction)i);
@@ -123,6 +133,23 @@ TEST(TraySettings, EachFileGivesWhatItCanAndTheDefaultsForTheRest) {
     }
 }
 
+// While Windows' media controls are on, they take the media keys: those hotkeys are left out.
+TEST(TraySettings, WithoutMediaKeysKeepsEveryOtherKey) {
+    std::vector<std::string> problems;
+    const TraySettings read = ReadTraySettings(
+        "[hotkeys]\nplay-pause=MediaPlayPause\nnext=Ctrl+MediaNext\nprevious=MediaPrevious\n"
+        "stop=MediaStop\nmute=F9\n",
+        problems);
+    ASSERT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+    const TraySettings left = WithoutMediaKeys(read);
+    for (const HotkeyAction gone :
+         {HotkeyAction::PlayPause, HotkeyAction::Next, HotkeyAction::Previous, HotkeyAction::Stop})
+        EXPECT_FALSE(left.Key(gone).IsSet()) << HotkeyActionName(gone);
+    EXPECT_EQ(HotkeyName(left.Key(HotkeyAction::Mute)), "F9");
+    EXPECT_EQ(HotkeyName(left.Key(HotkeyAction::VolumeUp)), "Ctrl+Alt+Up");
+    EXPECT_TRUE(WithoutMediaKeys(DefaultTraySettings()) == DefaultTraySettings());
+}
+
 TEST(TraySettings, WrittenTextReadsBackTheSameWithoutProblems) {
     TraySettings changed = DefaultTraySettings();
     changed.hotkeysOn = false;
@@ -131,6 +158,7 @@ TEST(TraySettings, WrittenTextReadsBackTheSameWithoutProblems) {
     changed.Key(HotkeyAction::Mute) = {kWin | kShift, 0x70};
     changed.remote = RemoteReach::ThisComputer;
     changed.remotePort = 1;
+    changed.mediaControlsOn = false;
     for (const TraySettings& settings : {DefaultTraySettings(), changed}) {
         std::vector<std::string> problems;
         const std::string text = WriteTraySettings(settings);

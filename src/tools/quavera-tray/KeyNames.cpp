@@ -34,6 +34,8 @@ const NamedModifier kModifiers[] = {
 // clang-format on
 
 constexpr unsigned kF1 = 0x70;
+constexpr unsigned kFirstMediaKey = 0xB0; // MediaNext .. MediaPlayPause
+constexpr unsigned kLastMediaKey = 0xB3;
 constexpr int kFunctionKeys = 24;
 
 bool SameWord(const std::string& a, const char* b) {
@@ -138,4 +140,8 @@ std::string KeyNameList() {
     for (const NamedKey& key : kNamedKeys)
         list += std::string(", ") + key.name;
     return list;
+}
+
+bool IsMediaKey(const Hotkey& key) {
+    return key.key >= kFirstMediaKey && key.key <= kLastMediaKey;
 }

@@ -23,6 +23,10 @@ struct Hotkey {
     bool operator!=(const Hotkey& other) const { return !(*this == other); }
 };
 
+// One of the keyboard's media keys (next, previous, stop, play/pause), with or without
+// modifiers.
+bool IsMediaKey(const Hotkey& key);
+
 // Reads "Ctrl+Alt+Right" (modifiers in any order and case, the key last). An empty text is no
 // key. A letter, digit or other typing key needs Ctrl, Alt or Win, so that a hotkey never
 // takes a key from typing; the media and function keys may stand alone. False, with the

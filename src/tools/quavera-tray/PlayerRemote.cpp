@@ -2,7 +2,6 @@
 
 #include "ActionSending.h"
 #include "AnsiText.h"
-#include "NamedActions.h"
 #include "PlayerFacts.h"
 #include "TextHelpers.h"
 
@@ -40,6 +39,7 @@ TrayView ViewOf(const PlayerReading& reading) {
     const PlayerStatus& status = *reading.status;
     view.running = true;
     view.muted = status.muted;
+    view.playState = status.playState;
     view.tip = TipText(status.artist, status.title, status.details.album, status.playState);
     return view;
 }
@@ -53,8 +53,10 @@ bool IsValuelessAction(const std::string& actionName) {
 bool CarryOut(PlayerSession& session, const std::string& actionName) {
     PlayerAction action;
     std::string refused;
-    if (!MakeNamedAction(actionName, nullptr, action, refused))
-        return false;
+    return MakeNamedAction(actionName, nullptr, action, refused) && CarryOut(session, action);
+}
+
+bool CarryOut(PlayerSession& session, const PlayerAction& action) {
     if (session.Connect() != PlayerReach::Answering)
         return false;
     SendAction(session, action);

@@ -2,6 +2,7 @@
 // the shared client layer on the feed's thread, and what the icon shows of a reading.
 #pragma once
 
+#include "NamedActions.h"
 #include "PlayerReading.h"
 
 #include <string>
@@ -11,8 +12,9 @@ struct TrayView {
     bool running = false; // a player answered the whole read
     bool present = false; // a player window exists, answering or not: none is to be started
     bool muted = false;
-    std::wstring tip; // "artist – title", the album when known and the play state, or why
-                      // there is none
+    int playState = 0; // a PS_ value, while running
+    std::wstring tip;  // "artist – title", the album when known and the play state, or why
+                       // there is none
 };
 
 // The view of a reading, with the album once its file has been read.
@@ -25,6 +27,7 @@ bool IsValuelessAction(const std::string& actionName);
 // Carries out that action on a freshly found player. False when no player answered, and for a
 // name IsValuelessAction refuses.
 bool CarryOut(PlayerSession& session, const std::string& actionName);
+bool CarryOut(PlayerSession& session, const PlayerAction& action);
 
 // The tooltip of a status; the notification area keeps at most 127 characters of it. The album
 // line is left out when it is empty; a text's own line breaks never start a line.

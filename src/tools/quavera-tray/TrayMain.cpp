@@ -2,6 +2,7 @@
 //   quavera-tray.exe [--settings FILE]
 // One per user session; a second start says so and ends. FILE replaces
 // %APPDATA%\QuaveraControl\tray.ini, e.g. for a copy kept beside the program.
+#include "AppIdentity.h"
 #include "TrayNotes.h"
 #include "TrayWindow.h"
 
@@ -40,6 +41,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                     kTrayNoteTitle, MB_OK | MB_ICONINFORMATION);
         return 1;
     }
+    TakeAppIdentity();
     TrayWindow window{SettingsFile(SettingsPathArgument())};
     if (!window.Create(instance))
         return 1;

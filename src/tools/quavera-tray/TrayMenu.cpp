@@ -23,6 +23,19 @@ HMENU BuildRemoteMenu(RemoteReach reach) {
     return menu;
 }
 
+// A check item; where Windows has none, a submenu that says why instead.
+void AppendMediaControls(HMENU menu, MediaControlsChoice choice) {
+    const wchar_t label[] = L"Windows me&dia controls";
+    if (choice != MediaControlsChoice::Unavailable) {
+        AppendMenuW(menu, MF_STRING | Checked(choice == MediaControlsChoice::On), kMediaControls,
+                    label);
+        return;
+    }
+    HMENU why = CreatePopupMenu();
+    AppendMenuW(why, MF_STRING | MF_GRAYED, 0, L"Not available: this Windows has none");
+    AppendMenuW(menu, MF_POPUP, (UINT_PTR)why, label);
+}
+
 // "Run Quavera" only while there is no player window: with one there, even one that does not
 // answer, it would start a second.
 HMENU BuildMenu(const MenuState& state) {
@@ -39,6 +52,7 @@ HMENU BuildMenu(const MenuState& state) {
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING | Checked(state.hotkeysOn), kGlobalHotkeys, L"Global &hotkeys");
     AppendMenuW(menu, MF_POPUP, (UINT_PTR)BuildRemoteMenu(state.remote), L"Phone r&emote");
+    AppendMediaControls(menu, state.mediaControls);
     AppendMenuW(menu, MF_STRING | Checked(state.startsWithWindows), kStartWithWindows,
                 L"Start with &Windows");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);

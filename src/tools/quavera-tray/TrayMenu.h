@@ -20,7 +20,11 @@ enum TrayCommand : UINT {
     kRemoteThisComputer,
     kRemoteNetwork,
     kShowPhoneLink,
+    kMediaControls,
 };
+
+// Windows' media controls as the menu offers them.
+enum class MediaControlsChoice { Off, On, Unavailable };
 
 struct MenuState {
     bool playerPresent; // running, or there but not answering
@@ -28,6 +32,7 @@ struct MenuState {
     bool hotkeysOn;
     bool startsWithWindows;
     RemoteReach remote; // as it is, not as it was asked for: off when it could not start
+    MediaControlsChoice mediaControls;
 };
 
 // The reach of a "Phone remote" item; false for the other items.

@@ -7,6 +7,7 @@ namespace {
 const char kSection[] = "hotkeys";
 const char kOnOffName[] = "enabled";
 const char kRemoteSection[] = "remote";
+const char kMediaControlsSection[] = "mediacontrols";
 const char kReachName[] = "reach";
 const char kPortName[] = "port";
 
@@ -79,7 +80,8 @@ private:
         if (line[0] == '[') {
             section_ = Lowered(line);
             if (section_ != std::string("[") + kSection + "]" &&
-                section_ != std::string("[") + kRemoteSection + "]") {
+                section_ != std::string("[") + kRemoteSection + "]" &&
+                section_ != std::string("[") + kMediaControlsSection + "]") {
                 section_.clear();
                 Complain(number, "unknown section " + line + "; its lines are left out");
             }
@@ -93,6 +95,9 @@ private:
         if (section_ == std::string("[") + kRemoteSection + "]")
             return ReadRemoteSetting(number, std::string(Trimmed(line.substr(0, equals))),
                                      std::string(Trimmed(line.substr(equals + 1))));
+        if (section_ == std::string("[") + kMediaControlsSection + "]")
+            return ReadMediaControlsSetting(number, std::string(Trimmed(line.substr(0, equals))),
+                                            std::string(Trimmed(line.substr(equals + 1))));
         ReadSetting(number, std::string(Trimmed(line.substr(0, equals))),
                     std::string(Trimmed(line.substr(equals + 1))));
     }
@@ -124,6 +129,13 @@ private:
         }
     }
 
+    void ReadMediaControlsSetting(int number, const std::string& name, const std::string& value) {
+        if (Lowered(name) != kOnOffName)
+            return Complain(number, "unknown setting '" + name + "'");
+        if (!ReadOnOff(value, settings_.mediaControlsOn))
+            Complain(number, "enabled is yes or no, not '" + value + "'");
+    }
+
     // A key can do one thing. One the file gives wins over a default (so keys can be swapped);
     // of two that the file gives, the earlier line wins and the later is reported.
     void SettleSharedKeys() {
@@ -148,7 +160,8 @@ private:
 
     std::vector<std::string>& problems_;
     TraySettings settings_ = DefaultTraySettings();
-    std::string section_; // "[hotkeys]" or "[remote]" in lower case; empty: none of ours
+    std::string section_; // "[hotkeys]", "[remote]" or "[mediacontrols]" in lower case; empty:
+                          // none of ours
     int givenOnLine_[kHotkeyActionCount] = {}; // 0: the default
 };
 
@@ -178,6 +191,13 @@ TraySettings DefaultTraySettings() {
     return settings;
 }
 
+TraySettings WithoutMediaKeys(TraySettings settings) {
+    for (Hotkey& key : settings.keys)
+        if (IsMediaKey(key))
+            key = Hotkey{};
+    return settings;
+}
+
 TraySettings ReadTraySettings(const std::string& text, std::vector<std::string>& problems) {
     return SettingsReader(problems).Read(text);
 }
@@ -194,5 +214,9 @@ std::string WriteTraySettings(const TraySettings& settings) {
         std::string("; the phone remote: reach is off, local (this computer only) or network\n[") +
         kRemoteSection + "]\n" + kReachName + "=" + RemoteReachName(settings.remote) + "\n" +
         kPortName + "=" + std::to_string(settings.remotePort) + "\n";
+    text +=
+        std::string("; the player in Windows' own media controls (volume flyout, lock screen)\n[") +
+        kMediaControlsSection + "]\n" + kOnOffName + "=" +
+        (settings.mediaControlsOn ? "yes" : "no") + "\n";
     return text;
 }

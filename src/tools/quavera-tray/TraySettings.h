@@ -1,6 +1,7 @@
 // The companion's settings and their file text (tray.ini): hotkeys on or off, the key of each
-// action, and the phone remote's reach and port. Reading never fails: what cannot be read keeps its
-// default and is told as one problem each. Portable: tested on the host too.
+// action, the phone remote's reach and port, and Windows' media controls on or off. Reading never
+// fails: what cannot be read keeps its default and is told as one problem each. Portable: tested on
+// the host too.
 #pragma once
 
 #include "KeyNames.h"
@@ -23,12 +24,13 @@ struct TraySettings {
     std::array<Hotkey, kHotkeyActionCount> keys; // by HotkeyAction; an unset key is removed
     RemoteReach remote = RemoteReach::Off;
     unsigned short remotePort = kDefaultRemotePort;
+    bool mediaControlsOn = true;
 
     const Hotkey& Key(HotkeyAction action) const { return keys[(int)action]; }
     Hotkey& Key(HotkeyAction action) { return keys[(int)action]; }
     bool operator==(const TraySettings& other) const {
         return hotkeysOn == other.hotkeysOn && keys == other.keys && remote == other.remote &&
-               remotePort == other.remotePort;
+               remotePort == other.remotePort && mediaControlsOn == other.mediaControlsOn;
     }
 };
 
@@ -40,6 +42,10 @@ TraySettings DefaultTraySettings();
 // unknown name, a bad key name or on/off value, a key that another action already has) adds
 // one problem ("line 3: ...") and leaves that setting as it was.
 TraySettings ReadTraySettings(const std::string& text, std::vector<std::string>& problems);
+
+// The settings without the keys that are media keys (play/pause, next, previous, stop): those
+// go to Windows' media controls while they are on.
+TraySettings WithoutMediaKeys(TraySettings settings);
 
 // The file text that ReadTraySettings reads back as `settings`.
 std::string WriteTraySettings(const TraySettings& settings);

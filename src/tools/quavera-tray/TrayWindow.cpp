@@ -84,6 +84,12 @@ LRESULT TrayWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case PhoneRemote::kStartedMessage:
         OnRemoteStarted(wParam != 0, lParam);
         return 0;
+    case TrayMediaControls::kRequestMessage:
+        OnMediaRequest(TrayMediaControls::RequestOf(wParam, lParam));
+        return 0;
+    case TrayMediaControls::kSupportKnownMessage:
+        ApplyHotkeys();
+        return 0;
     case WM_CLOSE:
         DestroyWindow(hwnd_);
         return 0;
@@ -106,11 +112,13 @@ void TrayWindow::Start() {
                                  GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     hotkeys_ = std::make_unique<HotkeyRegistration>(hwnd_);
     phone_ = std::make_unique<PhoneRemote>(hwnd_, feed_);
+    media_ = std::make_unique<TrayMediaControls>(hwnd_, feed_);
     settings_ = file_.Load();
     feed_.Subscribe([this](const PlayerReading& reading) { TakeReading(reading); });
     feed_.Start();
     ShowLatestView();
     icon_->Add();
+    ApplyMediaControls();
     ApplyHotkeys();
     ApplyRemote();
 }
@@ -138,12 +146,39 @@ void TrayWindow::ShowLatestView() {
 void TrayWindow::Submit(const std::string& actionName) {
     if (!IsValuelessAction(actionName))
         return;
+    PlayerAction action;
+    std::string refused;
+    if (MakeNamedAction(actionName, nullptr, action, refused))
+        Submit(action);
+}
+
+void TrayWindow::Submit(const PlayerAction& action) {
     feed_.Submit(
-        [this, actionName](PlayerSession& session) {
-            if (CarryOut(session, actionName))
+        [this, action](PlayerSession& session) {
+            if (CarryOut(session, action))
                 feed_.Publish(session);
         },
         [](PlayerSession&) {});
+}
+
+// Play and pause toggle by the state the companion last read, as a click on the icon does.
+void TrayWindow::OnMediaRequest(const MediaRequest& request) {
+    PlayerAction action;
+    if (media_->Started() && ActionForRequest(request, view_.playState, action))
+        Submit(action);
+}
+
+void TrayWindow::ApplyMediaControls() {
+    if (settings_.mediaControlsOn)
+        media_->Start();
+    else
+        media_->Stop();
+}
+
+MediaControlsChoice TrayWindow::MediaControlsShown() const {
+    if (!settings_.mediaControlsOn)
+        return MediaControlsChoice::Off;
+    return media_->Supported() ? MediaControlsChoice::On : MediaControlsChoice::Unavailable;
 }
 
 // Version 4 tells a left click as NIN_SELECT and the menu request as WM_CONTEXTMENU, with
@@ -155,8 +190,8 @@ void TrayWindow::OnIconEvent(WPARAM wParam, LPARAM lParam) {
         Submit(kClickAction);
         break;
     case WM_CONTEXTMENU: {
-        const MenuState state{view_.present, view_.muted, settings_.hotkeysOn, StartsWithWindows(),
-                              remoteShown_};
+        const MenuState state{view_.present,       view_.muted,  settings_.hotkeysOn,
+                              StartsWithWindows(), remoteShown_, MediaControlsShown()};
         Carry(ChooseFromTrayMenu(hwnd_, {GET_X_LPARAM(wParam), GET_Y_LPARAM(wParam)}, state));
         break;
     }
@@ -196,6 +231,12 @@ void TrayWindow::Carry(TrayCommand command) {
     case kShowPhoneLink:
         ShowPhoneLink();
         return;
+    case kMediaControls:
+        settings_.mediaControlsOn = !settings_.mediaControlsOn;
+        ApplyMediaControls();
+        ApplyHotkeys();
+        file_.Save(settings_);
+        return;
     default:
         if (RemoteReach reach; RemoteReachOf(command, reach))
             return ChooseRemote(reach);
@@ -209,7 +250,11 @@ void TrayWindow::ApplyHotkeys() {
     hotkeys_->UnregisterAll();
     if (!settings_.hotkeysOn)
         return;
-    const std::vector<std::string> taken = hotkeys_->RegisterAll(settings_);
+    // Windows hands the media keys to its media controls once they are on: a media key that
+    // is a hotkey as well would act twice.
+    const bool mediaKeysTaken = media_->Started() && media_->Supported();
+    const std::vector<std::string> taken =
+        hotkeys_->RegisterAll(mediaKeysTaken ? WithoutMediaKeys(settings_) : settings_);
     if (!taken.empty())
         ShowNoteAside(TakenKeysNote(taken));
 }
@@ -254,6 +299,7 @@ void TrayWindow::ShowPhoneLink() {
 // ends.
 void TrayWindow::Finish() {
     phone_->Stop();
+    media_->Stop();
     feed_.Stop();
     hotkeys_->UnregisterAll();
     icon_->Remove();

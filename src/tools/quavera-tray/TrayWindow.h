@@ -9,6 +9,7 @@
 #include "PlayerRemote.h"
 #include "SettingsFile.h"
 #include "TrayIcon.h"
+#include "TrayMediaControls.h"
 #include "TrayMenu.h"
 
 #include <windows.h>
@@ -31,6 +32,10 @@ private:
     void TakeReading(const PlayerReading& reading);
     void ShowLatestView();
     void Submit(const std::string& actionName);
+    void Submit(const PlayerAction& action);
+    void OnMediaRequest(const MediaRequest& request);
+    void ApplyMediaControls();
+    MediaControlsChoice MediaControlsShown() const;
     void OnIconEvent(WPARAM wParam, LPARAM lParam);
     void OnHotkey(WPARAM id);
     void Carry(TrayCommand command);
@@ -53,6 +58,7 @@ private:
     std::unique_ptr<TrayIcon> icon_;
     std::unique_ptr<HotkeyRegistration> hotkeys_;
     std::unique_ptr<PhoneRemote> phone_;
+    std::unique_ptr<TrayMediaControls> media_;
     RemoteReach remoteShown_ = RemoteReach::Off; // what serves now, as the menu shows it
     LPARAM remoteStart_ = 0;                     // the start whose outcome counts
 };
