@@ -79,10 +79,20 @@ PLAYLIST = [
     ("C:\\Music\\04 Night.mp3", "Night Train", "Late Crew", 260),
 ]
 
-# A real file with a front cover, made at start and played after the list above.
+# A real file with a front cover, made at start and played after the list above, under its
+# own title and then under a longer one and a very long one (the overlay must fit them).
 COVER_COLOUR = (210, 30, 40)
 COVER_ALBUM = ("Red Sleeve", 1999)
 COVER_TRACK = len(PLAYLIST) + 1
+MEDIUM_TITLE = ("Paper Kites Over the Harbour", "Mira Okafor")
+LONG_TITLE = ("Paper Kites Over the Harbour at the End of a Very Long Summer, "
+              "Remembered Slowly in Seven Parts and One Quiet Coda, Live")
+assert len(LONG_TITLE) == 120
+MEDIUM_TRACK, LONG_TRACK = COVER_TRACK + 1, COVER_TRACK + 2
+
+# 1280x200 as the README's overlay is tried; a new browser source's usual size.
+WIDE_SOURCE = (1280, 200)
+NEW_SOURCE = (800, 600)
 
 CONTROL_NAMES = {
     "progress": "Position",
@@ -113,10 +123,12 @@ def write_playlist(folder):
     song = os.path.join(folder, "red-sleeve.mp3")
     mp3(song, [(PictureType.COVER_FRONT, solid_jpeg(COVER_COLOUR, size=300))],
         album=COVER_ALBUM[0], year=COVER_ALBUM[1])
-    cover_row = ("Z:" + song.replace("/", "\\"), "Crimson", "The Covers", 200)
+    song = "Z:" + song.replace("/", "\\")
+    cover_rows = [(song, "Crimson", "The Covers", 200), (song, *MEDIUM_TITLE, 200),
+                  (song, LONG_TITLE, MEDIUM_TITLE[1], 200)]
     path = os.path.join(folder, "browser-playlist.txt")
     with open(path, "w", encoding="ascii") as playlist:
-        for row in PLAYLIST + [cover_row]:
+        for row in PLAYLIST + cover_rows:
             playlist.write("|".join(str(field) for field in row) + "\n")
     return path
 
@@ -400,14 +412,14 @@ class BrowserTest(unittest.TestCase):
         white, default_track = "rgb(255, 255, 255)", "rgba(255, 255, 255, 0.3)"
         # query, font size, text colour, width, bar colour, bar background
         cases = [
-            ("", "32px", white, "600px", white, default_track),
+            ("", "32px", white, "", white, default_track),
             ("?font=48&color=ffcc00&width=800", "48px", "rgb(255, 204, 0)", "800px", white,
              default_track),
             ("?font=9999&width=5&color=%23abc", "200px", "rgb(170, 187, 204)", "100px", white,
              default_track),
-            ("?font=abc&width=-5&color=red;background:url(x)", "32px", white, "600px", white,
+            ("?font=abc&width=-5&color=red;background:url(x)", "32px", white, "", white,
              default_track),
-            ("?bar=lime&track=navy&color=1234567", "32px", white, "600px", "rgb(0, 255, 0)",
+            ("?bar=lime&track=navy&color=1234567", "32px", white, "", "rgb(0, 255, 0)",
              "rgb(0, 0, 128)"),
         ]
         for query, font, colour, width, bar, track in cases:
@@ -417,7 +429,8 @@ class BrowserTest(unittest.TestCase):
                 shown = {name: self.computed(element_id, prop) for name, element_id, prop in (
                     ("font", "overlay", "fontSize"), ("colour", "overlay", "color"),
                     ("bar", "fill", "backgroundColor"), ("track", "bar", "backgroundColor"))}
-                # The width set, not the one laid out: padding in em may widen a narrow box.
+                # The width set, not the one laid out: padding in em may widen a narrow box;
+                # none by default, so that the overlay fills its browser source.
                 shown["width"] = self.browser.execute_script(
                     "return document.getElementById('overlay').style.width")
                 self.assertEqual(shown, {"font": font, "colour": colour, "width": width,
@@ -653,6 +666,110 @@ class BrowserTest(unittest.TestCase):
         self.open("/overlay", OVERLAY_VIEW, phone=False)
         self.wait_for_text("now-playing", "The Covers \u2013 Crimson")
         self.assertFalse(self.element("cover").is_displayed(), "a cover without cover=")
+
+    # The overlay's lines: each shown line either fits its box and the view whole, or scrolls
+    # over exactly its overflow, from its first letter to its last.
+    LINES_AS_SHOWN = """
+        const inView = (r) => r.left >= -1 && r.top >= -1 && r.right <= innerWidth + 1 &&
+                              r.bottom <= innerHeight + 1;
+        const lines = [...document.querySelectorAll('.line')].filter((line) => !line.hidden);
+        return lines.map((line) => {
+            const text = line.querySelector('.text'), box = line.getBoundingClientRect();
+            const running = text.getAnimations().filter((a) => a.playState === 'running');
+            const shown = {id: text.id, text: text.textContent, boxInView: inView(box),
+                           scrolls: running.length > 0};
+            if (running.length === 0) {
+                const r = text.getBoundingClientRect();
+                shown.whole = r.left >= box.left - 1 && r.right <= box.right + 1 && inView(r);
+                return shown;
+            }
+            // Both ends of the first pass, read at its rests.
+            const pass = running[0];
+            pass.pause();
+            pass.currentTime = 0;
+            shown.startGap = text.getBoundingClientRect().left - box.left;
+            pass.currentTime = 0.95 * pass.effect.getComputedTiming().duration;
+            shown.endGap = box.right - text.getBoundingClientRect().right;
+            pass.currentTime = 0;
+            pass.play();
+            return shown;
+        });
+    """
+
+    def reduce_motion(self, reduced):
+        features = [{"name": "prefers-reduced-motion", "value": "reduce"}] if reduced else []
+        self.browser.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": features})
+
+    def assert_moves(self, element_id):
+        left = lambda: self.element(element_id).rect["x"]  # noqa: E731
+        start = left()
+        self.assertTrue(wait_until(lambda: left() != start, seconds=10),
+                        f"#{element_id} does not move")
+
+    def test_the_overlay_shows_whole_lines_or_scrolls_them(self):
+        self.addCleanup(self.reduce_motion, False)
+        medium = f"{MEDIUM_TITLE[1]} \u2013 {MEDIUM_TITLE[0]}"
+        long = f"{MEDIUM_TITLE[1]} \u2013 {LONG_TITLE}"
+        album = f"{COVER_ALBUM[0]} ({COVER_ALBUM[1]})"
+        # query, view, track, reduced motion, the lines that must scroll (the others: whole)
+        cases = [
+            ("?font=40", WIDE_SOURCE, MEDIUM_TRACK, False, set()),
+            ("?font=40&cover=left", WIDE_SOURCE, MEDIUM_TRACK, False, set()),
+            ("?font=40&cover=left&album=show", WIDE_SOURCE, MEDIUM_TRACK, False, set()),
+            ("?font=40", WIDE_SOURCE, LONG_TRACK, False, {"now-playing"}),
+            ("?font=40&cover=left", WIDE_SOURCE, LONG_TRACK, False, {"now-playing"}),
+            ("?font=40&cover=left", WIDE_SOURCE, LONG_TRACK, True, set()),
+            ("?font=40&cover=left&long=wrap", WIDE_SOURCE, LONG_TRACK, False, set()),
+            ("", NEW_SOURCE, LONG_TRACK, False, {"now-playing"}),
+            ("", NEW_SOURCE, LONG_TRACK, True, set()),
+            ("?long=wrap", NEW_SOURCE, LONG_TRACK, False, set()),
+            ("", OVERLAY_VIEW, LONG_TRACK, False, {"now-playing"}),
+        ]
+        for query, view, track, reduced, scrolling in cases:
+            with self.subTest(query=query, view=view, track=track, reduced_motion=reduced):
+                self.play_track(track)
+                self.reduce_motion(reduced)
+                self.open(f"/overlay{query}", view, phone=False)
+                self.wait_for_text("now-playing", medium if track == MEDIUM_TRACK else long)
+                if "album=show" in query:
+                    self.wait_for_text("album", album)
+                if "cover=" in query:
+                    self.shown_cover_colour()  # the cover's place is taken before measuring
+                lines = self.browser.execute_script(self.LINES_AS_SHOWN)
+                self.assertEqual(len(lines), 2 if "album=show" in query else 1, lines)
+                for line in lines:
+                    self.assertTrue(line["boxInView"], line)
+                    self.assertEqual(line["scrolls"], line["id"] in scrolling, line)
+                    if line["scrolls"]:
+                        self.assertLessEqual(abs(line["startGap"]), 1, line)
+                        self.assertLessEqual(abs(line["endGap"]), 2, line)
+                        self.assert_moves(line["id"])
+                    else:
+                        self.assertTrue(line["whole"], line)
+                if reduced:
+                    self.assertEqual(self.browser.execute_script(
+                        "return document.getAnimations().length"), 0)
+                if "width=" not in query:
+                    self.assertEqual(self.element("overlay").rect["width"], view[0])
+
+    def test_the_overlay_shows_the_album_only_when_asked(self):
+        self.play_track(COVER_TRACK)
+        for query, shown in (("?album=show", f"{COVER_ALBUM[0]} ({COVER_ALBUM[1]})"),
+                             ("", None), ("?album=yes", None)):
+            with self.subTest(query=query):
+                self.open(f"/overlay{query}", OVERLAY_VIEW, phone=False)
+                self.wait_for_text("now-playing", "The Covers \u2013 Crimson")
+                album = self.element("album")
+                if shown is None:
+                    time.sleep(0.5)  # a status event that might still show it
+                    self.assertFalse(album.is_displayed())
+                else:
+                    self.wait_for_text("album", shown)
+                    self.assertTrue(album.is_displayed())
+        self.play_track(1)
+        self.open("/overlay?album=show", OVERLAY_VIEW, phone=False)
+        self.wait_for_text("now-playing", overlay_text(1))
+        self.assertFalse(self.element("album").is_displayed(), "an album for a file without tags")
 
     # Pictures for the README.
 
