@@ -97,7 +97,7 @@ NEW_SOURCE = (800, 600)
 CONTROL_NAMES = {
     "progress": "Position",
     "previous": "Previous",
-    "play-pause": "Play/Pause",
+    "play-pause": "Pause",  # what it will do while the player plays
     "stop": "Stop",
     "next": "Next",
     "rewind": "Rewind",
@@ -351,6 +351,58 @@ class BrowserTest(unittest.TestCase):
         length = PLAYLIST[0][3]
         value_text = self.element("progress").get_attribute("aria-valuetext")
         self.assertRegex(value_text, rf"^\d+:\d\d of {length // 60}:{length % 60:02d}$")
+
+    def test_play_pause_names_and_shows_what_a_press_will_do(self):
+        self.open_live_remote()
+        button = self.element("play-pause")
+        play_state = lambda: self.rig.state("SIM_STATE_PLAY_STATE")  # noqa: E731
+        # what is done, the player's state after it, what the button then offers
+        cases = [
+            ("nothing", lambda: None, "PS_PLAYING", "Pause"),
+            ("a tap", lambda: self.tap(button), "PS_PAUSED", "Play"),
+            ("another tap", lambda: self.tap(button), "PS_PLAYING", "Pause"),
+            ("stop", lambda: self.web.command("stop"), "PS_STOPPED", "Play"),
+            ("a tap while stopped", lambda: self.tap(button), "PS_PLAYING", "Pause"),
+        ]
+        for what, act, state, offers in cases:
+            with self.subTest(what):
+                act()
+                expected = self.rig.number(state)
+                self.assertTrue(wait_until(lambda: play_state() == expected, seconds=10),
+                                f"the player's state is {play_state()}, not {state}")
+                named = wait_until(lambda: button.accessible_name == offers, seconds=5)
+                self.assertTrue(named, f"the button is named {button.accessible_name!r}")
+                shown = [icon for icon in ("play-icon", "pause-icon")
+                         if self.element(icon).is_displayed()]
+                self.assertEqual(shown, [f"{offers.lower()}-icon"])
+
+    def test_at_a_phones_size_with_a_cover_the_transport_fits_in_one_row_in_view(self):
+        self.play_track(LONG_TRACK)
+        self.open("/")
+        self.wait_for_text("album", f"{COVER_ALBUM[0]} ({COVER_ALBUM[1]})")
+        self.shown_cover_colour()
+        buttons = self.browser.execute_script("""
+            return [...document.querySelectorAll('.transport button, .volume button')]
+                .map((button) => {
+                    const box = button.getBoundingClientRect(), style = getComputedStyle(button);
+                    return {id: button.id, top: box.top, bottom: box.bottom, width: box.width,
+                            height: box.height, minHeight: parseFloat(style.minHeight),
+                            overflows: button.scrollWidth > button.clientWidth,
+                            transport: button.parentElement.classList.contains('transport')};
+                });
+        """)
+        transport = [button for button in buttons if button["transport"]]
+        self.assertEqual(len(transport), 6, buttons)
+        for button in buttons:
+            with self.subTest(button=button["id"]):
+                # A label on one line keeps the button at its least height.
+                self.assertLessEqual(button["height"], button["minHeight"] + 0.5, button)
+                self.assertFalse(button["overflows"], button)
+                self.assertGreaterEqual(button["width"], 48, button)
+        self.assertEqual({button["top"] for button in transport}, {transport[0]["top"]},
+                         "the transport is not one row")
+        self.assertLessEqual(transport[0]["bottom"], PHONE[1], "the transport is below the fold")
+        self.assertEqual(self.browser.execute_script("return window.scrollY"), 0)
 
     def test_without_a_player_the_remote_says_so_and_starts_one(self):
         self.open_live_remote()
