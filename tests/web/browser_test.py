@@ -651,6 +651,25 @@ class BrowserTest(unittest.TestCase):
         self.assertTrue(self.browser.current_url.endswith(f"/?token={old_key}"),
                         "the page moved on by itself")
 
+    def test_a_server_on_the_network_prints_the_keyed_addresses_for_this_computer(self):
+        web, key = self.start_paired_server()
+        printed = dict(re.findall(r"quavera-web: on this computer, (the [a-z ]+): (\S+)",
+                                  web.stdout()))
+        self.assertEqual(set(printed), {"the pairing page", "the overlay"}, web.stdout())
+        for address in printed.values():
+            shown = urllib.parse.urlsplit(address)
+            self.assertEqual((shown.hostname, shown.port), ("127.0.0.1", web.port), address)
+            self.assertEqual(urllib.parse.parse_qs(shown.query), {"token": [key]}, address)
+        # Each as streaming software would open it: with no cookie from before.
+        self.emulate((800, 900), phone=False)
+        self.browser.get(printed["the pairing page"])
+        self.assertTrue(wait_until(lambda: self.text_of("address").startswith("http://"), 10),
+                        f"the pairing page shows {self.text_of('address')!r}")
+        self.browser.delete_all_cookies()
+        self.emulate(OVERLAY_VIEW, phone=False)
+        self.browser.get(printed["the overlay"])
+        self.wait_for_text("now-playing", overlay_text(1))
+
     # The overlay on track changes only.
 
     def test_the_overlay_on_change_shows_for_its_seconds_and_again_on_the_next(self):
