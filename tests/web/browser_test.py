@@ -372,6 +372,7 @@ class BrowserTest(unittest.TestCase):
                                 f"the player's state is {play_state()}, not {state}")
                 named = wait_until(lambda: button.accessible_name == offers, seconds=5)
                 self.assertTrue(named, f"the button is named {button.accessible_name!r}")
+                self.assertEqual(button.get_attribute("title"), offers)
                 shown = [icon for icon in ("play-icon", "pause-icon")
                          if self.element(icon).is_displayed()]
                 self.assertEqual(shown, [f"{offers.lower()}-icon"])

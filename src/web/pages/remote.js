@@ -72,7 +72,9 @@ function showPlayPause(state) {
     const pauses = state === "Playing";
     byId("play-icon").toggleAttribute("hidden", pauses);
     byId("pause-icon").toggleAttribute("hidden", !pauses);
-    byId("play-pause-name").textContent = pauses ? "Pause" : "Play";
+    const name = pauses ? "Pause" : "Play";
+    byId("play-pause-name").textContent = name;
+    byId("play-pause").title = name; // the tooltip, for a mouse
 }
 
 function showPlayerPresence(present) {
