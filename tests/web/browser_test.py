@@ -88,7 +88,8 @@ MEDIUM_TITLE = ("Paper Kites Over the Harbour", "Mira Okafor")
 LONG_TITLE = ("Paper Kites Over the Harbour at the End of a Very Long Summer, "
               "Remembered Slowly in Seven Parts and One Quiet Coda, Live")
 assert len(LONG_TITLE) == 120
-MEDIUM_TRACK, LONG_TRACK = COVER_TRACK + 1, COVER_TRACK + 2
+OTHER_LONG_TITLE = LONG_TITLE.replace("Summer", "Winter")
+MEDIUM_TRACK, LONG_TRACK, OTHER_LONG_TRACK = COVER_TRACK + 1, COVER_TRACK + 2, COVER_TRACK + 3
 
 # 1280x200 as the README's overlay is tried; a new browser source's usual size.
 WIDE_SOURCE = (1280, 200)
@@ -125,7 +126,8 @@ def write_playlist(folder):
         album=COVER_ALBUM[0], year=COVER_ALBUM[1])
     song = "Z:" + song.replace("/", "\\")
     cover_rows = [(song, "Crimson", "The Covers", 200), (song, *MEDIUM_TITLE, 200),
-                  (song, LONG_TITLE, MEDIUM_TITLE[1], 200)]
+                  (song, LONG_TITLE, MEDIUM_TITLE[1], 200),
+                  (song, OTHER_LONG_TITLE, MEDIUM_TITLE[1], 200)]
     path = os.path.join(folder, "browser-playlist.txt")
     with open(path, "w", encoding="ascii") as playlist:
         for row in PLAYLIST + cover_rows:
@@ -823,6 +825,19 @@ class BrowserTest(unittest.TestCase):
                         "return document.getAnimations().length"), 0)
                 if "width=" not in query:
                     self.assertEqual(self.element("overlay").rect["width"], view[0])
+
+    def test_a_new_long_title_scrolls_from_its_first_letter(self):
+        self.play_track(LONG_TRACK)
+        self.open("/overlay?font=40", WIDE_SOURCE, phone=False)
+        self.wait_for_text("now-playing", f"{MEDIUM_TITLE[1]} \u2013 {LONG_TITLE}")
+        seconds_in = lambda: self.browser.execute_script(  # noqa: E731
+            "const pass = document.getElementById('now-playing').getAnimations()[0];"
+            "return pass ? pass.currentTime / 1000 : null")
+        self.assertTrue(wait_until(lambda: (seconds_in() or 0) > 3, seconds=10),
+                        f"the first title's pass is at {seconds_in()} s")
+        self.play_track(OTHER_LONG_TRACK)
+        self.wait_for_text("now-playing", f"{MEDIUM_TITLE[1]} \u2013 {OTHER_LONG_TITLE}")
+        self.assertLess(seconds_in(), 2, "the new title went on from the old one's place")
 
     def test_the_overlay_shows_the_album_only_when_asked(self):
         self.play_track(COVER_TRACK)

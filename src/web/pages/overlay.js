@@ -123,12 +123,14 @@ function fitLines(settings) {
         fitLine(line);
 }
 
+// A new text starts from its first letter: the line stops scrolling until it is fitted again.
 function setLineText(id, text) {
     const element = byId(id);
     if (element.textContent === text)
         return false;
     element.textContent = text;
     element.parentElement.hidden = text === "";
+    element.parentElement.classList.remove("scrolls");
     return true;
 }
 
