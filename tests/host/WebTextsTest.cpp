@@ -1,10 +1,11 @@
 // quavera-web's texts: the command bodies it takes, the JSON it answers, the token texts, the
-// refusal log's lines and its command line.
+// refusal log's lines, its command line and the addresses it prints for this computer.
 #include "AccessToken.h"
 #include "ApiJson.h"
 #include "JsonBody.h"
 #include "QuaveraProtocol.h"
 #include "RefusalLine.h"
+#include "ThisComputerLinks.h"
 #include "WebOptions.h"
 
 #include <gtest/gtest.h>
@@ -229,6 +230,25 @@ TEST(WebOptions, OnlyLoopbackAddressesGoWithoutAToken) {
     EXPECT_FALSE(IsLoopbackAddress("0.0.0.0"));
     EXPECT_FALSE(IsLoopbackAddress("192.168.1.5"));
     EXPECT_FALSE(IsLoopbackAddress("::"));
+}
+
+TEST(ThisComputerLinks, AreKeyedAndReachTheServerFromThisComputer) {
+    struct Case {
+        const char* listen;
+        const char* origin;
+    };
+    const Case cases[] = {
+        {"0.0.0.0", "http://127.0.0.1:8975"},       {"::", "http://[::1]:8975"},
+        {"192.168.1.5", "http://192.168.1.5:8975"}, {"fe80::1", "http://[fe80::1]:8975"},
+        {"127.0.0.1", "http://127.0.0.1:8975"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<ThisComputerLink> links = ThisComputerLinks(c.listen, 8975, "k3y");
+        ASSERT_EQ(links.size(), 2u) << c.listen;
+        EXPECT_EQ(links[0].address, std::string(c.origin) + "/pair?token=k3y") << c.listen;
+        EXPECT_EQ(links[1].address, std::string(c.origin) + "/overlay?token=k3y") << c.listen;
+    }
+    EXPECT_TRUE(ThisComputerLinks("127.0.0.1", 8975, "").empty());
 }
 
 } // namespace

@@ -71,6 +71,10 @@ class AuditTest(unittest.TestCase):
         # Each audit starts with a player on track 1: the overlay paints nothing without one.
         if self.rig.state("SIM_STATE_PLAY_STATE") is None:
             self.rig.start_sim("--playlist", self.playlist)
+            # A player that has just appeared may miss the first command's time bound while it
+            # starts up; the server's own reading shows when it answers.
+            seen = wait_until(lambda: self.web.status()["state"] is not None, seconds=10)
+            self.assertTrue(seen, "the server does not see the new player")
         self.assert_answered(self.web.command("play", 1))
 
     @staticmethod

@@ -79,15 +79,26 @@ PLAYLIST = [
     ("C:\\Music\\04 Night.mp3", "Night Train", "Late Crew", 260),
 ]
 
-# A real file with a front cover, made at start and played after the list above.
+# A real file with a front cover, made at start and played after the list above, under its
+# own title and then under a longer one and a very long one (the overlay must fit them).
 COVER_COLOUR = (210, 30, 40)
 COVER_ALBUM = ("Red Sleeve", 1999)
 COVER_TRACK = len(PLAYLIST) + 1
+MEDIUM_TITLE = ("Paper Kites Over the Harbour", "Mira Okafor")
+LONG_TITLE = ("Paper Kites Over the Harbour at the End of a Very Long Summer, "
+              "Remembered Slowly in Seven Parts and One Quiet Coda, Live")
+assert len(LONG_TITLE) == 120
+OTHER_LONG_TITLE = LONG_TITLE.replace("Summer", "Winter")
+MEDIUM_TRACK, LONG_TRACK, OTHER_LONG_TRACK = COVER_TRACK + 1, COVER_TRACK + 2, COVER_TRACK + 3
+
+# 1280x200 as the README's overlay is tried; a new browser source's usual size.
+WIDE_SOURCE = (1280, 200)
+NEW_SOURCE = (800, 600)
 
 CONTROL_NAMES = {
     "progress": "Position",
     "previous": "Previous",
-    "play-pause": "Play/Pause",
+    "play-pause": "Pause",  # what it will do while the player plays
     "stop": "Stop",
     "next": "Next",
     "rewind": "Rewind",
@@ -113,10 +124,13 @@ def write_playlist(folder):
     song = os.path.join(folder, "red-sleeve.mp3")
     mp3(song, [(PictureType.COVER_FRONT, solid_jpeg(COVER_COLOUR, size=300))],
         album=COVER_ALBUM[0], year=COVER_ALBUM[1])
-    cover_row = ("Z:" + song.replace("/", "\\"), "Crimson", "The Covers", 200)
+    song = "Z:" + song.replace("/", "\\")
+    cover_rows = [(song, "Crimson", "The Covers", 200), (song, *MEDIUM_TITLE, 200),
+                  (song, LONG_TITLE, MEDIUM_TITLE[1], 200),
+                  (song, OTHER_LONG_TITLE, MEDIUM_TITLE[1], 200)]
     path = os.path.join(folder, "browser-playlist.txt")
     with open(path, "w", encoding="ascii") as playlist:
-        for row in PLAYLIST + [cover_row]:
+        for row in PLAYLIST + cover_rows:
             playlist.write("|".join(str(field) for field in row) + "\n")
     return path
 
@@ -340,6 +354,59 @@ class BrowserTest(unittest.TestCase):
         value_text = self.element("progress").get_attribute("aria-valuetext")
         self.assertRegex(value_text, rf"^\d+:\d\d of {length // 60}:{length % 60:02d}$")
 
+    def test_play_pause_names_and_shows_what_a_press_will_do(self):
+        self.open_live_remote()
+        button = self.element("play-pause")
+        play_state = lambda: self.rig.state("SIM_STATE_PLAY_STATE")  # noqa: E731
+        # what is done, the player's state after it, what the button then offers
+        cases = [
+            ("nothing", lambda: None, "PS_PLAYING", "Pause"),
+            ("a tap", lambda: self.tap(button), "PS_PAUSED", "Play"),
+            ("another tap", lambda: self.tap(button), "PS_PLAYING", "Pause"),
+            ("stop", lambda: self.web.command("stop"), "PS_STOPPED", "Play"),
+            ("a tap while stopped", lambda: self.tap(button), "PS_PLAYING", "Pause"),
+        ]
+        for what, act, state, offers in cases:
+            with self.subTest(what):
+                act()
+                expected = self.rig.number(state)
+                self.assertTrue(wait_until(lambda: play_state() == expected, seconds=10),
+                                f"the player's state is {play_state()}, not {state}")
+                named = wait_until(lambda: button.accessible_name == offers, seconds=5)
+                self.assertTrue(named, f"the button is named {button.accessible_name!r}")
+                self.assertEqual(button.get_attribute("title"), offers)
+                shown = [icon for icon in ("play-icon", "pause-icon")
+                         if self.element(icon).is_displayed()]
+                self.assertEqual(shown, [f"{offers.lower()}-icon"])
+
+    def test_at_a_phones_size_with_a_cover_the_transport_fits_in_one_row_in_view(self):
+        self.play_track(LONG_TRACK)
+        self.open("/")
+        self.wait_for_text("album", f"{COVER_ALBUM[0]} ({COVER_ALBUM[1]})")
+        self.shown_cover_colour()
+        buttons = self.browser.execute_script("""
+            return [...document.querySelectorAll('.transport button, .volume button')]
+                .map((button) => {
+                    const box = button.getBoundingClientRect(), style = getComputedStyle(button);
+                    return {id: button.id, top: box.top, bottom: box.bottom, width: box.width,
+                            height: box.height, minHeight: parseFloat(style.minHeight),
+                            overflows: button.scrollWidth > button.clientWidth,
+                            transport: button.parentElement.classList.contains('transport')};
+                });
+        """)
+        transport = [button for button in buttons if button["transport"]]
+        self.assertEqual(len(transport), 6, buttons)
+        for button in buttons:
+            with self.subTest(button=button["id"]):
+                # A label on one line keeps the button at its least height.
+                self.assertLessEqual(button["height"], button["minHeight"] + 0.5, button)
+                self.assertFalse(button["overflows"], button)
+                self.assertGreaterEqual(button["width"], 48, button)
+        self.assertEqual({button["top"] for button in transport}, {transport[0]["top"]},
+                         "the transport is not one row")
+        self.assertLessEqual(transport[0]["bottom"], PHONE[1], "the transport is below the fold")
+        self.assertEqual(self.browser.execute_script("return window.scrollY"), 0)
+
     def test_without_a_player_the_remote_says_so_and_starts_one(self):
         self.open_live_remote()
         type(self).sim.stop()
@@ -400,14 +467,14 @@ class BrowserTest(unittest.TestCase):
         white, default_track = "rgb(255, 255, 255)", "rgba(255, 255, 255, 0.3)"
         # query, font size, text colour, width, bar colour, bar background
         cases = [
-            ("", "32px", white, "600px", white, default_track),
+            ("", "32px", white, "", white, default_track),
             ("?font=48&color=ffcc00&width=800", "48px", "rgb(255, 204, 0)", "800px", white,
              default_track),
             ("?font=9999&width=5&color=%23abc", "200px", "rgb(170, 187, 204)", "100px", white,
              default_track),
-            ("?font=abc&width=-5&color=red;background:url(x)", "32px", white, "600px", white,
+            ("?font=abc&width=-5&color=red;background:url(x)", "32px", white, "", white,
              default_track),
-            ("?bar=lime&track=navy&color=1234567", "32px", white, "600px", "rgb(0, 255, 0)",
+            ("?bar=lime&track=navy&color=1234567", "32px", white, "", "rgb(0, 255, 0)",
              "rgb(0, 0, 128)"),
         ]
         for query, font, colour, width, bar, track in cases:
@@ -417,7 +484,8 @@ class BrowserTest(unittest.TestCase):
                 shown = {name: self.computed(element_id, prop) for name, element_id, prop in (
                     ("font", "overlay", "fontSize"), ("colour", "overlay", "color"),
                     ("bar", "fill", "backgroundColor"), ("track", "bar", "backgroundColor"))}
-                # The width set, not the one laid out: padding in em may widen a narrow box.
+                # The width set, not the one laid out: padding in em may widen a narrow box;
+                # none by default, so that the overlay fills its browser source.
                 shown["width"] = self.browser.execute_script(
                     "return document.getElementById('overlay').style.width")
                 self.assertEqual(shown, {"font": font, "colour": colour, "width": width,
@@ -586,6 +654,25 @@ class BrowserTest(unittest.TestCase):
         self.assertTrue(self.browser.current_url.endswith(f"/?token={old_key}"),
                         "the page moved on by itself")
 
+    def test_a_server_on_the_network_prints_the_keyed_addresses_for_this_computer(self):
+        web, key = self.start_paired_server()
+        printed = dict(re.findall(r"quavera-web: on this computer, (the [a-z ]+): (\S+)",
+                                  web.stdout()))
+        self.assertEqual(set(printed), {"the pairing page", "the overlay"}, web.stdout())
+        for address in printed.values():
+            shown = urllib.parse.urlsplit(address)
+            self.assertEqual((shown.hostname, shown.port), ("127.0.0.1", web.port), address)
+            self.assertEqual(urllib.parse.parse_qs(shown.query), {"token": [key]}, address)
+        # Each as streaming software would open it: with no cookie from before.
+        self.emulate((800, 900), phone=False)
+        self.browser.get(printed["the pairing page"])
+        self.assertTrue(wait_until(lambda: self.text_of("address").startswith("http://"), 10),
+                        f"the pairing page shows {self.text_of('address')!r}")
+        self.browser.delete_all_cookies()
+        self.emulate(OVERLAY_VIEW, phone=False)
+        self.browser.get(printed["the overlay"])
+        self.wait_for_text("now-playing", overlay_text(1))
+
     # The overlay on track changes only.
 
     def test_the_overlay_on_change_shows_for_its_seconds_and_again_on_the_next(self):
@@ -653,6 +740,123 @@ class BrowserTest(unittest.TestCase):
         self.open("/overlay", OVERLAY_VIEW, phone=False)
         self.wait_for_text("now-playing", "The Covers \u2013 Crimson")
         self.assertFalse(self.element("cover").is_displayed(), "a cover without cover=")
+
+    # The overlay's lines: each shown line either fits its box and the view whole, or scrolls
+    # over exactly its overflow, from its first letter to its last.
+    LINES_AS_SHOWN = """
+        const inView = (r) => r.left >= -1 && r.top >= -1 && r.right <= innerWidth + 1 &&
+                              r.bottom <= innerHeight + 1;
+        const lines = [...document.querySelectorAll('.line')].filter((line) => !line.hidden);
+        return lines.map((line) => {
+            const text = line.querySelector('.text'), box = line.getBoundingClientRect();
+            const running = text.getAnimations().filter((a) => a.playState === 'running');
+            const shown = {id: text.id, text: text.textContent, boxInView: inView(box),
+                           scrolls: running.length > 0};
+            if (running.length === 0) {
+                const r = text.getBoundingClientRect();
+                shown.whole = r.left >= box.left - 1 && r.right <= box.right + 1 && inView(r);
+                return shown;
+            }
+            // Both ends of the first pass, read at its rests.
+            const pass = running[0];
+            pass.pause();
+            pass.currentTime = 0;
+            shown.startGap = text.getBoundingClientRect().left - box.left;
+            pass.currentTime = 0.95 * pass.effect.getComputedTiming().duration;
+            shown.endGap = box.right - text.getBoundingClientRect().right;
+            pass.currentTime = 0;
+            pass.play();
+            return shown;
+        });
+    """
+
+    def reduce_motion(self, reduced):
+        features = [{"name": "prefers-reduced-motion", "value": "reduce"}] if reduced else []
+        self.browser.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": features})
+
+    def assert_moves(self, element_id):
+        left = lambda: self.element(element_id).rect["x"]  # noqa: E731
+        start = left()
+        self.assertTrue(wait_until(lambda: left() != start, seconds=10),
+                        f"#{element_id} does not move")
+
+    def test_the_overlay_shows_whole_lines_or_scrolls_them(self):
+        self.addCleanup(self.reduce_motion, False)
+        medium = f"{MEDIUM_TITLE[1]} \u2013 {MEDIUM_TITLE[0]}"
+        long = f"{MEDIUM_TITLE[1]} \u2013 {LONG_TITLE}"
+        album = f"{COVER_ALBUM[0]} ({COVER_ALBUM[1]})"
+        # query, view, track, reduced motion, the lines that must scroll (the others: whole)
+        cases = [
+            ("?font=40", WIDE_SOURCE, MEDIUM_TRACK, False, set()),
+            ("?font=40&cover=left", WIDE_SOURCE, MEDIUM_TRACK, False, set()),
+            ("?font=40&cover=left&album=show", WIDE_SOURCE, MEDIUM_TRACK, False, set()),
+            ("?font=40", WIDE_SOURCE, LONG_TRACK, False, {"now-playing"}),
+            ("?font=40&cover=left", WIDE_SOURCE, LONG_TRACK, False, {"now-playing"}),
+            ("?font=40&cover=left", WIDE_SOURCE, LONG_TRACK, True, set()),
+            ("?font=40&cover=left&long=wrap", WIDE_SOURCE, LONG_TRACK, False, set()),
+            ("", NEW_SOURCE, LONG_TRACK, False, {"now-playing"}),
+            ("", NEW_SOURCE, LONG_TRACK, True, set()),
+            ("?long=wrap", NEW_SOURCE, LONG_TRACK, False, set()),
+            ("", OVERLAY_VIEW, LONG_TRACK, False, {"now-playing"}),
+        ]
+        for query, view, track, reduced, scrolling in cases:
+            with self.subTest(query=query, view=view, track=track, reduced_motion=reduced):
+                self.play_track(track)
+                self.reduce_motion(reduced)
+                self.open(f"/overlay{query}", view, phone=False)
+                self.wait_for_text("now-playing", medium if track == MEDIUM_TRACK else long)
+                if "album=show" in query:
+                    self.wait_for_text("album", album)
+                if "cover=" in query:
+                    self.shown_cover_colour()  # the cover's place is taken before measuring
+                lines = self.browser.execute_script(self.LINES_AS_SHOWN)
+                self.assertEqual(len(lines), 2 if "album=show" in query else 1, lines)
+                for line in lines:
+                    self.assertTrue(line["boxInView"], line)
+                    self.assertEqual(line["scrolls"], line["id"] in scrolling, line)
+                    if line["scrolls"]:
+                        self.assertLessEqual(abs(line["startGap"]), 1, line)
+                        self.assertLessEqual(abs(line["endGap"]), 2, line)
+                        self.assert_moves(line["id"])
+                    else:
+                        self.assertTrue(line["whole"], line)
+                if reduced:
+                    self.assertEqual(self.browser.execute_script(
+                        "return document.getAnimations().length"), 0)
+                if "width=" not in query:
+                    self.assertEqual(self.element("overlay").rect["width"], view[0])
+
+    def test_a_new_long_title_scrolls_from_its_first_letter(self):
+        self.play_track(LONG_TRACK)
+        self.open("/overlay?font=40", WIDE_SOURCE, phone=False)
+        self.wait_for_text("now-playing", f"{MEDIUM_TITLE[1]} \u2013 {LONG_TITLE}")
+        seconds_in = lambda: self.browser.execute_script(  # noqa: E731
+            "const pass = document.getElementById('now-playing').getAnimations()[0];"
+            "return pass ? pass.currentTime / 1000 : null")
+        self.assertTrue(wait_until(lambda: (seconds_in() or 0) > 3, seconds=10),
+                        f"the first title's pass is at {seconds_in()} s")
+        self.play_track(OTHER_LONG_TRACK)
+        self.wait_for_text("now-playing", f"{MEDIUM_TITLE[1]} \u2013 {OTHER_LONG_TITLE}")
+        self.assertLess(seconds_in(), 2, "the new title went on from the old one's place")
+
+    def test_the_overlay_shows_the_album_only_when_asked(self):
+        self.play_track(COVER_TRACK)
+        for query, shown in (("?album=show", f"{COVER_ALBUM[0]} ({COVER_ALBUM[1]})"),
+                             ("", None), ("?album=yes", None)):
+            with self.subTest(query=query):
+                self.open(f"/overlay{query}", OVERLAY_VIEW, phone=False)
+                self.wait_for_text("now-playing", "The Covers \u2013 Crimson")
+                album = self.element("album")
+                if shown is None:
+                    time.sleep(0.5)  # a status event that might still show it
+                    self.assertFalse(album.is_displayed())
+                else:
+                    self.wait_for_text("album", shown)
+                    self.assertTrue(album.is_displayed())
+        self.play_track(1)
+        self.open("/overlay?album=show", OVERLAY_VIEW, phone=False)
+        self.wait_for_text("now-playing", overlay_text(1))
+        self.assertFalse(self.element("album").is_displayed(), "an album for a file without tags")
 
     # Pictures for the README.
 

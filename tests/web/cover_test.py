@@ -6,6 +6,7 @@ them under Wine, the checks on the Linux side.
 """
 
 import os
+import subprocess
 import sys
 import time
 import unittest
@@ -105,7 +106,8 @@ def write_play_list(folder, names):
 
 
 class PlayingFileTestCase(unittest.TestCase):
-    """A simulator whose play list is cls.names() and quavera-web beside it, per class."""
+    """A simulator whose play list is cls.play_list() (by default one of cls.names()) and
+    quavera-web beside it, per class."""
 
     @classmethod
     def setUpClass(cls):
@@ -113,8 +115,12 @@ class PlayingFileTestCase(unittest.TestCase):
         cls.root = os.path.join(rig().work, cls.__name__)
         os.makedirs(cls.root)
         cls.prepare()
-        cls.sim = rig().start_sim("--playlist", write_play_list(rig().work, cls.names()))
+        cls.sim = rig().start_sim("--playlist", cls.play_list())
         cls.web = rig().start_web("--interval", str(INTERVAL_MS))
+
+    @classmethod
+    def play_list(cls):
+        return write_play_list(rig().work, cls.names())
 
     def play(self, number, name):
         self.assertEqual(self.web.command("play", number).status, 200)
@@ -299,6 +305,50 @@ class HangingFileTest(PlayingFileTestCase):
         self.play(2, windows_name(self.sound))
         status = self.settled_status(RED)
         self.assertEqual(status["album"], TAGS["album"], "the next file was not read")
+
+
+class DemoMediaTest(PlayingFileTestCase):
+    """The files made for trying the programs (scripts/make-demo-media.py) and the play list it
+    writes: each entry is a real file whose album and cover the server reads, and one album's
+    cover is its folder.jpg."""
+
+    @classmethod
+    def prepare(cls):
+        script = os.path.join(rig().source, "scripts", "make-demo-media.py")
+        made = subprocess.run([sys.executable, script, cls.root], capture_output=True,
+                              text=True, check=True)
+        cls.playlist = made.stdout.strip()
+        with open(cls.playlist, encoding="ascii") as file:
+            cls.rows = [line.rstrip("\r\n").split("|") for line in file
+                        if not line.startswith("#")]
+
+    @classmethod
+    def play_list(cls):
+        return cls.playlist
+
+    def test_every_entry_shows_its_album_and_its_cover(self):
+        self.assertGreater(len(self.rows), 1)
+        covers = {"embedded": 0, "folder.jpg": 0}
+        for number, (name, title, artist, _) in enumerate(self.rows, 1):
+            with self.subTest(file=name):
+                self.play(number, name)
+                status = self.settled_status(expected_cover=True)
+                folder = os.path.dirname(name[len("Z:"):].replace("\\", "/"))
+                self.assertEqual(f"{status['album_artist']} - {status['album']}",
+                                 os.path.basename(folder))
+                self.assertEqual((status["title"], status["artist"]), (title, artist))
+                self.assertIsInstance(status["year"], int)
+                answer = self.web.request("GET", "/api/cover")
+                self.assertEqual(answer.status, 200)
+                beside = os.path.join(folder, "folder.jpg")
+                if os.path.exists(beside):
+                    with open(beside, "rb") as picture:
+                        self.assertEqual(answer.body, picture.read())
+                    covers["folder.jpg"] += 1
+                else:
+                    self.assertEqual(answer.header("content-type"), "image/jpeg")
+                    covers["embedded"] += 1
+        self.assertTrue(all(covers.values()), covers)
 
 
 if __name__ == "__main__":

@@ -5,6 +5,8 @@ small single-colour pictures. Nothing binary is kept in the repository.
     jpeg = solid_jpeg((200, 30, 40))
     mp3(path, pictures=[(PictureType.COVER_BACK, back), (PictureType.COVER_FRONT, front)],
         album="A", album_artist="B", year=1999, track=3)
+
+scripts/make-demo-media.py makes the demo's files with these helpers too.
 """
 
 import base64
@@ -13,7 +15,7 @@ import subprocess
 import zlib
 
 from mutagen.flac import FLAC, Picture
-from mutagen.id3 import APIC, ID3, TALB, TDRC, TPE2, TRCK, PictureType
+from mutagen.id3 import APIC, ID3, TALB, TDRC, TIT2, TPE1, TPE2, TRCK, PictureType
 from mutagen.mp4 import MP4, MP4Cover
 from mutagen.oggvorbis import OggVorbis
 
@@ -45,11 +47,16 @@ def _mpeg_frames(count):
     return (b"\xff\xfb\x90\x00" + b"\0" * 413) * count
 
 
-def mp3(path, pictures=(), album=None, album_artist=None, year=None, track=None, frames=40):
+def mp3(path, pictures=(), album=None, album_artist=None, year=None, track=None, frames=40,
+        title=None, artist=None):
     """pictures: (PictureType, bytes) in the order they go into the tag."""
     with open(path, "wb") as out:
         out.write(_mpeg_frames(frames))
     tag = ID3()
+    if title:
+        tag.add(TIT2(encoding=3, text=title))
+    if artist:
+        tag.add(TPE1(encoding=3, text=artist))
     if album:
         tag.add(TALB(encoding=3, text=album))
     if album_artist:
@@ -63,7 +70,11 @@ def mp3(path, pictures=(), album=None, album_artist=None, year=None, track=None,
     tag.save(path, v2_version=3)
 
 
-def _texts(target, album, album_artist, year, track):
+def _texts(target, album, album_artist, year, track, title=None, artist=None):
+    if title:
+        target["TITLE"] = title
+    if artist:
+        target["ARTIST"] = artist
     if album:
         target["ALBUM"] = album
     if album_artist:
@@ -82,13 +93,14 @@ def _block_picture(kind, data):
     return picture
 
 
-def flac(path, pictures=(), album=None, album_artist=None, year=None, track=None):
+def flac(path, pictures=(), album=None, album_artist=None, year=None, track=None, title=None,
+         artist=None):
     streaminfo = struct.pack(">HH", 4096, 4096) + b"\0" * 6 + bytes.fromhex("0ac442f000000000") \
         + b"\0" * 16
     with open(path, "wb") as out:
         out.write(b"fLaC" + bytes([0x80]) + struct.pack(">I", len(streaminfo))[1:] + streaminfo)
     audio = FLAC(path)
-    _texts(audio, album, album_artist, year, track)
+    _texts(audio, album, album_artist, year, track, title, artist)
     for kind, data in pictures:
         audio.add_picture(_block_picture(kind, data))
     audio.save()

@@ -6,6 +6,7 @@
 #include "PlayerFeed.h"
 #include "PlayerLink.h"
 #include "ServerNames.h"
+#include "ThisComputerLinks.h"
 #include "TokenStore.h"
 #include "WebOptions.h"
 #include "WebServer.h"
@@ -39,10 +40,19 @@ std::vector<std::string> AddressesToOpen(const WebOptions& options) {
     return addresses;
 }
 
+// The key is this computer's own (its file is the user's), so this computer's browser and
+// streaming software are given the keyed addresses rather than let in without it.
+void PrintThisComputerLinks(const WebOptions& options, const std::string& token) {
+    for (const ThisComputerLink& link : ThisComputerLinks(options.address, options.port, token))
+        std::printf("quavera-web: on this computer, %s: %s\n", link.page.c_str(),
+                    link.address.c_str());
+}
+
 void PrintAddresses(const WebOptions& options, const std::string& token) {
     for (const std::string& address : AddressesToOpen(options))
         std::printf("quavera-web: open http://%s:%u/%s\n", address.c_str(), options.port,
                     token.empty() ? "" : ("?token=" + token).c_str());
+    PrintThisComputerLinks(options, token);
     std::printf("quavera-web: the overlay is at /overlay; Ctrl+C ends the server\n");
     std::fflush(stdout);
 }

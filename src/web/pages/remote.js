@@ -67,6 +67,16 @@ function showModes(status) {
     byId("random").value = status.random || "";
 }
 
+// The button shows what a press will do: pause what plays, else play.
+function showPlayPause(state) {
+    const pauses = state === "Playing";
+    byId("play-icon").toggleAttribute("hidden", pauses);
+    byId("pause-icon").toggleAttribute("hidden", !pauses);
+    const name = pauses ? "Pause" : "Play";
+    byId("play-pause-name").textContent = name;
+    byId("play-pause").title = name; // the tooltip, for a mouse
+}
+
 function showPlayerPresence(present) {
     byId("no-player").hidden = present;
     byId("controls").disabled = !present;
@@ -92,6 +102,7 @@ function showCover(version) {
 function showStatus(status) {
     const present = status.state !== null;
     showPlayerPresence(present);
+    showPlayPause(status.state);
     byId("album").textContent = present ? albumText(status) : "";
     showCover(present ? status.cover : null);
     if (!present) {
