@@ -4,6 +4,8 @@
     the companion's processor time with the remote on and one event client, against the
     companion with the remote off and against quavera-web alone with one event client, read
     from /proc (Wine's GetProcessTimes does not report another process's time);
+  - the companion with Windows' media controls on (the tests' stand-in class registered in the
+    prefix, so that every call is made), against the companion with them off;
   - the status reads the simulator logs from the companion with the remote on over 30 s: one
     feed for the tooltip and the remote, so one read per refresh period;
   - the companion's hotkey-to-command time while 100 event clients are connected, against none
@@ -13,6 +15,7 @@ Needs a DISPLAY (make bench gives one). Every client connects to the loopback ad
 """
 
 import os
+import subprocess
 import sys
 import time
 
@@ -31,12 +34,20 @@ HOTKEY_ROUNDS = 200
 READ_COUNT_SECONDS = 30
 REFRESH_PERIOD_S = 0.5
 ON_OFF_GOAL = 1.15
+MEDIA_GOAL = 1.10
+CONTROLS_CLASSES = ("Windows.Media.SystemMediaTransportControls",
+                    "Windows.Media.SystemMediaTransportControlsTimelineProperties",
+                    "Windows.Storage.Streams.InMemoryRandomAccessStream",
+                    "Windows.Storage.Streams.Buffer",
+                    "Windows.Storage.Streams.RandomAccessStreamReference")
+CLASSES_KEY = "HKLM\\Software\\Microsoft\\WindowsRuntime\\ActivatableClassId\\"
 
 
-def start_tray(rig, reach, port):
-    settings = os.path.join(rig.work, f"tray-{reach}.ini")
+def start_tray(rig, reach, port, media="no"):
+    settings = os.path.join(rig.work, f"tray-{reach}-{media}.ini")
     with open(settings, "w", encoding="ascii") as file:
-        file.write(f"[hotkeys]\nenabled=no\n[remote]\nreach={reach}\nport={port}\n")
+        file.write(f"[hotkeys]\nenabled=no\n[remote]\nreach={reach}\nport={port}\n"
+                   f"[mediacontrols]\nenabled={media}\n")
     tray = rig.start("quavera-tray.exe", "--settings", settings)
     if rig.helper("qc-window.exe", "wait", TRAY_WINDOW, "30000")[0] != 0:
         raise webrig.RigError("the companion did not show its window")
@@ -68,6 +79,33 @@ def with_event_clients(web, count, measure):
     finally:
         for stream in streams:
             stream.close()
+
+
+def register_stand_in_controls(rig, register):
+    """The tests' stand-in for Windows' media controls in the prefix, or gone again."""
+    dll = subprocess.run(["winepath", "-w", os.path.join(rig.build, "bin",
+                                                         "qc-fake-media-controls.dll")],
+                         env=rig.env, capture_output=True, text=True, check=True).stdout.strip()
+    for name in CONTROLS_CLASSES:
+        if register:
+            for value, kind, data in (("DllPath", "REG_SZ", dll), ("ActivationType", "REG_DWORD",
+                                      "0"), ("Threading", "REG_DWORD", "0")):
+                subprocess.run(["wine", "reg", "add", CLASSES_KEY + name, "/v", value, "/t", kind,
+                                "/d", data, "/f"], env=rig.env, capture_output=True, check=True)
+        else:
+            subprocess.run(["wine", "reg", "delete", CLASSES_KEY + name, "/f"], env=rig.env,
+                           capture_output=True)
+
+
+def media_controls_share(rig, port, cpu_seconds):
+    register_stand_in_controls(rig, True)
+    try:
+        tray, _ = start_tray(rig, "off", port, media="yes")
+        share = web_bench.core_share(tray.pid, cpu_seconds)
+        stop_tray(rig, tray)
+        return share
+    finally:
+        register_stand_in_controls(rig, False)
 
 
 def reads_over(sim, seconds):
@@ -103,6 +141,7 @@ def main():
         tray, _ = start_tray(rig, "off", port)
         off = web_bench.core_share(tray.pid, cpu_seconds)
         stop_tray(rig, tray)
+        media = media_controls_share(rig, port, cpu_seconds)
         alone = rig.start_web()
         web_alone = with_event_clients(alone, 1,
                                        lambda: web_bench.core_share(alone.pid, cpu_seconds))
@@ -111,7 +150,10 @@ def main():
         print(f"  quavera-tray, remote on, 1 event client: {on:.2f} % (no goal)")
         print(f"  quavera-tray, remote off:                {off:.2f} % (no goal)")
         print(f"  quavera-web alone, 1 event client:       {web_alone:.2f} % (no goal)")
+        print(f"  quavera-tray, media controls on:         {media:.2f} % (stand-in class)")
         print(f"  remote on against off: {on / off:.2f}x (goal: at most {ON_OFF_GOAL:.2f}x)")
+        print(f"  media controls on against off: {media / off:.2f}x (goal: at most "
+              f"{MEDIA_GOAL:.2f}x)")
         print(f"status reads from quavera-tray with the remote on over {READ_COUNT_SECONDS} s: "
               f"{reads} ({reads * REFRESH_PERIOD_S / READ_COUNT_SECONDS:.2f} per refresh period; "
               "goal: 1)")
