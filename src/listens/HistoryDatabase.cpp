@@ -17,7 +17,8 @@ const char* const kMigrations[] = {
         track_number INTEGER NOT NULL,
         length_ms INTEGER NOT NULL,
         played_ms INTEGER NOT NULL,
-        file TEXT NOT NULL
+        file TEXT NOT NULL,
+        UNIQUE (listened_at, artist, title, file)
     );
     CREATE INDEX listens_by_time ON listens (listened_at);
     CREATE TABLE queue_listenbrainz (

@@ -15,7 +15,7 @@ std::int64_t HistoryStore::Record(const Listen& listen, const std::vector<Servic
     Transaction transaction(db_);
     Statement insert(db_, "INSERT INTO listens (listened_at, artist, title, album, album_artist, "
                           "track_number, length_ms, played_ms, file) "
-                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) ON CONFLICT DO NOTHING");
     insert.Bind(1, listen.startedAt)
         .Bind(2, listen.texts.artist)
         .Bind(3, listen.texts.title)
@@ -26,6 +26,12 @@ std::int64_t HistoryStore::Record(const Listen& listen, const std::vector<Servic
         .Bind(8, listen.playedMs)
         .Bind(9, listen.texts.file)
         .Step();
+    if (sqlite3_changes(db_.Get()) == 0) {
+        // Recorded before (a commit whose answer was lost, tried again): neither a second
+        // listen nor a second place in a queue that may have sent it already.
+        transaction.Commit();
+        return RecordedId(listen);
+    }
     const std::int64_t id = db_.LastId();
     for (Service service : queues) {
         Statement queue(db_,
@@ -34,6 +40,18 @@ std::int64_t HistoryStore::Record(const Listen& listen, const std::vector<Servic
     }
     transaction.Commit();
     return id;
+}
+
+std::int64_t HistoryStore::RecordedId(const Listen& listen) {
+    Statement select(db_, "SELECT id FROM listens WHERE listened_at = ?1 AND artist = ?2 AND "
+                          "title = ?3 AND file = ?4");
+    select.Bind(1, listen.startedAt)
+        .Bind(2, listen.texts.artist)
+        .Bind(3, listen.texts.title)
+        .Bind(4, listen.texts.file);
+    if (!select.Step())
+        throw SqlError("a listen recorded before is not there");
+    return select.Integer(0);
 }
 
 std::vector<StoredListen> HistoryStore::Waiting(Service service, int limit) {

@@ -21,7 +21,8 @@ class HistoryStore {
 public:
     explicit HistoryStore(const std::string& path) : db_(OpenHistoryForWriting(path)) {}
 
-    // The new listen's id.
+    // The new listen's id. A listen recorded before (the same start, artist, title and file)
+    // is not recorded again: its id is answered, and the queues are left as they are.
     std::int64_t Record(const Listen& listen, const std::vector<Service>& queues);
 
     // The oldest waiting listens of that queue, oldest first.
@@ -32,6 +33,8 @@ public:
     const Database& Db() const { return db_; }
 
 private:
+    std::int64_t RecordedId(const Listen& listen);
+
     Database db_;
 };
 

@@ -5,13 +5,8 @@
 #include <algorithm>
 #include <exception>
 
-struct HistoryWriter::Store {
-    std::unique_ptr<HistoryStore> store;
-};
-
 HistoryWriter::HistoryWriter(std::string path, Written written)
-    : path_(std::move(path)), written_(std::move(written)), store_(std::make_unique<Store>()),
-      thread_([this] { Run(); }) {}
+    : path_(std::move(path)), written_(std::move(written)), thread_([this] { Run(); }) {}
 
 HistoryWriter::~HistoryWriter() {
     {
@@ -50,10 +45,13 @@ void HistoryWriter::Run() {
             return; // stopping, all committed
         const Pending next = pending_.front();
         lock.unlock();
-        const std::string failure = Commit(next);
+        std::string failure;
+        const std::int64_t id = Commit(next, failure);
+        if (id != 0 && written_)
+            written_({id, next.listen});
         lock.lock();
         error_ = failure;
-        if (failure.empty()) {
+        if (id != 0) {
             pending_.pop_front();
             retry = kFirstRetry;
             if (pending_.empty())
@@ -68,16 +66,14 @@ void HistoryWriter::Run() {
     }
 }
 
-std::string HistoryWriter::Commit(const Pending& pending) {
+std::int64_t HistoryWriter::Commit(const Pending& pending, std::string& failure) {
     try {
-        if (!store_->store)
-            store_->store = std::make_unique<HistoryStore>(path_);
-        StoredListen stored{store_->store->Record(pending.listen, pending.queues), pending.listen};
-        if (written_)
-            written_(stored);
-        return "";
-    } catch (const std::exception& failure) {
-        store_->store.reset(); // opened afresh on the next try
-        return failure.what();
+        if (!store_)
+            store_ = std::make_unique<HistoryStore>(path_);
+        return store_->Record(pending.listen, pending.queues);
+    } catch (const std::exception& error) {
+        store_.reset(); // opened afresh on the next try
+        failure = error.what();
+        return 0;
     }
 }

@@ -14,14 +14,18 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+class HistoryStore;
+
 class HistoryWriter {
 public:
-    // Called on the writer's thread after each commit (to wake a service's sender).
+    // Called on the writer's thread after each commit (to wake a service's sender); must not
+    // throw.
     using Written = std::function<void(const StoredListen&)>;
 
     // The history at path (UTF-8) is opened, and made when missing, on the writer's thread.
@@ -49,8 +53,8 @@ private:
     };
 
     void Run();
-    // Commits the listen; the failure's reason, or empty.
-    std::string Commit(const Pending& pending);
+    // Commits the listen: its id, or 0 with the failure's reason.
+    std::int64_t Commit(const Pending& pending, std::string& failure);
 
     const std::string path_;
     const Written written_;
@@ -61,7 +65,6 @@ private:
     std::uint64_t added_ = 0;
     bool stopping_ = false;
     std::string error_;
-    struct Store;
-    std::unique_ptr<Store> store_; // the writer thread's own
+    std::unique_ptr<HistoryStore> store_; // the writer thread's own
     std::thread thread_;
 };

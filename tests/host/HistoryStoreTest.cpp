@@ -101,6 +101,19 @@ TEST_F(HistoryStoreTest, EachQueueHoldsWhatWasSentToItUntilItsServiceTookIt) {
     EXPECT_EQ(RecentListens(store.Db(), 10).size(), 3u); // the history keeps every one
 }
 
+TEST_F(HistoryStoreTest, AListenRecordedAgainIsOneListenAndNotQueuedAgain) {
+    HistoryStore store(path_);
+    const Listen listen = MakeListen("A", "T", 100);
+    const std::int64_t id = store.Record(listen, AllServices());
+    store.Taken(Service::ListenBrainz, {id});
+    EXPECT_EQ(store.Record(listen, AllServices()), id);
+    EXPECT_EQ(RecentListens(store.Db(), 10).size(), 1u);
+    EXPECT_TRUE(store.Waiting(Service::ListenBrainz, 10).empty()); // not sent twice
+    EXPECT_EQ(Ids(store.Waiting(Service::LastFm, 10)), std::vector<std::int64_t>{id});
+    const std::int64_t again = store.Record(MakeListen("A", "T", 101), AllServices());
+    EXPECT_NE(again, id); // the same track at another start is another listen
+}
+
 TEST_F(HistoryStoreTest, ARejectedListenStaysWithItsReasonAndIsNotOfferedAgain) {
     HistoryStore store(path_);
     const std::int64_t bad = store.Record(MakeListen("", "untitled", 100), AllServices());
