@@ -52,6 +52,16 @@ bool ReadBody(HINTERNET request, std::string& body) {
     }
 }
 
+// The user's own proxy settings (Windows 8.1 and later); before, WinHTTP's machine-wide ones.
+HINTERNET OpenSession() {
+    HINTERNET session = WinHttpOpen(L"QuaveraControl", WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY,
+                                    WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
+    if (session)
+        return session;
+    return WinHttpOpen(L"QuaveraControl", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
+                       WINHTTP_NO_PROXY_BYPASS, 0);
+}
+
 } // namespace
 
 HttpAnswer SendHttp(const HttpCall& call) {
@@ -66,8 +76,7 @@ HttpAnswer SendHttp(const HttpCall& call) {
                               std::wstring(parts.lpszExtraInfo, parts.dwExtraInfoLength);
     const bool secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
 
-    const Internet session(WinHttpOpen(L"QuaveraControl", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
-                                       WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+    const Internet session(OpenSession());
     if (!session)
         return Failed("opening WinHTTP");
     const int bound = static_cast<int>(call.timeoutMs);
