@@ -20,7 +20,7 @@ const char* const kMigrations[] = {
         file TEXT NOT NULL,
         UNIQUE (listened_at, artist, title, file)
     );
-    CREATE INDEX listens_by_time ON listens (listened_at);
+    CREATE INDEX listens_by_time ON listens (listened_at, artist, title, album, album_artist);
     CREATE TABLE queue_listenbrainz (
         listen_id INTEGER PRIMARY KEY REFERENCES listens (id) ON DELETE CASCADE,
         rejected TEXT
