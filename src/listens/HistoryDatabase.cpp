@@ -73,5 +73,8 @@ Database OpenHistoryForReading(const std::string& path) {
     const int version = HistorySchemaVersion(db);
     if (version == 0)
         throw SqlError(path + " holds no listening history");
+    // A reader that stays open (the web front, the tray's menu) keeps the pages it read: a
+    // period's tallies then read memory, not the file again.
+    db.Run("PRAGMA cache_size = -32768");
     return db;
 }
