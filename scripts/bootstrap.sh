@@ -45,6 +45,9 @@ have zbarimg || need+=(zbar-tools)
 have dpkg-source || need+=(dpkg-dev)
 [ -f /usr/include/utf8cpp/utf8.h ] || need+=(libutfcpp-dev)
 /usr/bin/python3 -c 'import mutagen' >/dev/null 2>&1 || need+=(python3-mutagen)
+# SQLite is built from Debian's source package too (scripts/build-sqlite.sh); its single source
+# file is made with tclsh.
+have tclsh || need+=(tcl)
 source_list=/etc/apt/sources.list.d/qc-debian-source.sources
 need_sources=
 if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then

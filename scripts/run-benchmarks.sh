@@ -19,7 +19,7 @@ run() {
 }
 
 echo "benchmarks of $build on $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
-for bench in tick_bench refill_bench open_list_bench ctl_bench; do
+for bench in tick_bench refill_bench open_list_bench ctl_bench history_bench; do
   run "$bench" timeout 600 wine "$build/bench/$bench.exe"
 done
 run "processor time" timeout 600 "$here/../bench/cpu-bench.sh" "$build" "$cpu_seconds"

@@ -112,6 +112,27 @@ TEST(CtlCommandLine, StatusOptions) {
               StatusStyle::Json);
 }
 
+TEST(CtlCommandLine, HistoryOptions) {
+    const ParsedCommandLine plain = ParseCommandLine(Words("history"));
+    ASSERT_EQ(plain.outcome, ParsedCommandLine::Run) << plain.error;
+    EXPECT_EQ(plain.invocation.action, CtlAction::History);
+    EXPECT_EQ(plain.invocation.history.style, HistoryStyle::Lines);
+    EXPECT_EQ(plain.invocation.history.limit, 20);
+    EXPECT_EQ(plain.invocation.history.since, HistoryRequest{}.since);
+    EXPECT_EQ(plain.invocation.history.until, HistoryRequest{}.until);
+
+    const ParsedCommandLine all = ParseCommandLine(
+        Words("history --csv --since 2026-01-01 --until 2026-01-02T06:30 --limit 500"));
+    ASSERT_EQ(all.outcome, ParsedCommandLine::Run) << all.error;
+    EXPECT_EQ(all.invocation.history.style, HistoryStyle::Csv);
+    EXPECT_EQ(all.invocation.history.since, 1767225600);
+    EXPECT_EQ(all.invocation.history.until, 1767225600 + 86400 + 6 * 3600 + 1800);
+    EXPECT_EQ(all.invocation.history.limit, 500);
+
+    EXPECT_EQ(ParseCommandLine(Words("history --json")).invocation.history.style,
+              HistoryStyle::Json);
+}
+
 TEST(CtlCommandLine, CoverNeedsAFile) {
     const ParsedCommandLine parsed = ParseCommandLine({"cover", "--output", "C:\\cover art.jpg"});
     ASSERT_EQ(parsed.outcome, ParsedCommandLine::Run) << parsed.error;
@@ -182,6 +203,15 @@ TEST(CtlCommandLine, MistakesAreUsageErrors) {
         {{"cover", "--output"}, "--output needs a value"},
         {{"cover", "--output", ""}, "--output needs a file name"},
         {{"cover", "--output", "a.jpg", "b.jpg"}, "unexpected 'b.jpg'"},
+        {{"history", "--json", "--csv"}, "only one of --json and --csv"},
+        {{"history", "--since"}, "--since needs a value"},
+        {{"history", "--since", "yesterday"}, "'yesterday' is no time"},
+        {{"history", "--until", "2026-02-30"}, "'2026-02-30' is no time"},
+        {{"history", "--since", "2026-02-01", "--until", "2026-01-01"},
+         "--since must come before --until"},
+        {{"history", "--limit", "0"}, "outside 1..1000000"},
+        {{"history", "--limit", "all"}, "not a whole number"},
+        {{"history", "--loud"}, "history: unknown option '--loud'"},
     };
     for (const UsageCase& c : cases) {
         const ParsedCommandLine parsed = ParseCommandLine(c.args);

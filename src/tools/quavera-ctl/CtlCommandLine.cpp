@@ -2,6 +2,7 @@
 
 #include "QuaveraProtocol.h"
 #include "TextHelpers.h"
+#include "UtcTime.h"
 
 #include <cctype>
 
@@ -82,6 +83,8 @@ private:
             return ReadStatusOptions();
         if (name == "cover")
             return ReadCoverOptions();
+        if (name == "history")
+            return ReadHistoryOptions();
         ValueUse use = ValueUse::None;
         if (FindNamedAction(name, use))
             return ReadAction(name, use);
@@ -146,6 +149,40 @@ private:
         if (!TakeValue("--output", path))
             return false;
         return !path.empty() || Fail("--output needs a file name");
+    }
+
+    bool ReadHistoryOptions() {
+        HistoryRequest& history = result_.invocation.history;
+        result_.invocation.action = CtlAction::History;
+        bool styled = false;
+        while (HasNext()) {
+            const std::string option = args_[at_++];
+            if (option == "--json" || option == "--csv") {
+                if (styled)
+                    return Fail("give only one of --json and --csv");
+                styled = true;
+                history.style = option == "--json" ? HistoryStyle::Json : HistoryStyle::Csv;
+            } else if (option == "--since" || option == "--until") {
+                if (!TakeTime(option, option == "--since" ? history.since : history.until))
+                    return false;
+            } else if (option == "--limit") {
+                if (!TakeNumber(option, 1, kMaxHistoryLimit, history.limit))
+                    return false;
+            } else {
+                return Fail("history: unknown option '" + option + "'");
+            }
+        }
+        return history.since < history.until || Fail("--since must come before --until");
+    }
+
+    bool TakeTime(const std::string& option, std::int64_t& seconds) {
+        std::string text;
+        if (!TakeValue(option, text))
+            return false;
+        return ReadUtcTime(text, seconds) ||
+               Fail(option + ": '" + text +
+                    "' is no time (YYYY-MM-DD, YYYY-MM-DDTHH:MM[:SS] in UTC, or seconds since "
+                    "1970)");
     }
 
     bool ReadEncoding(const std::string& option, TextEncoding& encoding) {

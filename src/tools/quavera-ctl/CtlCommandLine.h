@@ -5,6 +5,8 @@
 #include "StatusText.h"
 #include "TextEncoding.h"
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@ enum class CtlAction {
     Version, // print the player's version
     Launch,  // start the player's program
     Cover,   // write the playing file's picture
+    History, // print the listening history
 };
 
 struct StatusRequest {
@@ -27,12 +30,25 @@ struct StatusRequest {
     TextEncoding encoding = TextEncoding::Utf8;
 };
 
+enum class HistoryStyle { Lines, Json, Csv };
+
+struct HistoryRequest {
+    HistoryStyle style = HistoryStyle::Lines;
+    // UTC seconds: since is included, until is not.
+    std::int64_t since = std::numeric_limits<std::int64_t>::min();
+    std::int64_t until = std::numeric_limits<std::int64_t>::max();
+    long limit = 20; // the newest that many
+};
+
+constexpr long kMaxHistoryLimit = 1000000;
+
 struct Invocation {
     unsigned timeoutMs = 0; // 0: the player link's own bound
     CtlAction action = CtlAction::Status;
     PlayerAction command; // for Command, SetMode and Mute
     StatusRequest status;
     std::string coverPath; // UTF-8, for Cover
+    HistoryRequest history;
 };
 
 struct ParsedCommandLine {

@@ -4,6 +4,7 @@
 #include "CoverCommand.h"
 #include "CtlCommandLine.h"
 #include "ExitReports.h"
+#include "HistoryCommand.h"
 #include "PlayerCommand.h"
 #include "PlayerLink.h"
 #include "StatusCommand.h"
@@ -28,6 +29,8 @@ std::vector<std::string> Utf8Arguments(int argc, wchar_t** argv) {
 int Run(const Invocation& invocation) {
     if (invocation.action == CtlAction::Launch)
         return LaunchPlayer();
+    if (invocation.action == CtlAction::History)
+        return RunHistory(invocation.history);
     PlayerSession session(invocation.timeoutMs != 0 ? invocation.timeoutMs
                                                     : PlayerLink::kSendTimeoutMs);
     if (invocation.action == CtlAction::Status)

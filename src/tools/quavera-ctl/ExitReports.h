@@ -9,6 +9,7 @@ constexpr int kExitDone = 0;
 constexpr int kExitNoPlayer = 1; // none running, or it did not answer in time; no cover
 constexpr int kExitUsage = 2;
 constexpr int kExitOutputFailed = 3;
+constexpr int kExitNoHistory = 4; // none kept yet, or it could not be read
 
 // Says that the player is absent or hung (within timeoutMs, the bound of each send); gives
 // kExitNoPlayer.

@@ -47,6 +47,7 @@ std::string Carry(PlayerSession& session, const Invocation& invocation) {
     case CtlAction::Status:
     case CtlAction::Launch:
     case CtlAction::Cover:
+    case CtlAction::History:
         break;
     }
     return "";

@@ -20,6 +20,8 @@ const char kQueryCommands[] =
   version                 the player's version, as major.minor.build
   launch                  start the player's program (quavera.exe) through the shell
   cover --output FILE     write the playing file's cover picture (JPEG or PNG) to FILE
+  history [--json | --csv] [--since TIME] [--until TIME] [--limit N]
+                          the listening history the tray keeps (see below)
 )";
 
 constexpr size_t kHelpColumn = 26;
@@ -75,12 +77,22 @@ status:
   the default is utf-8. A console always shows the text as Unicode.
 )";
 
+const char kHistory[] = R"(
+history:
+  The newest listens first, 20 unless --limit N (1..1000000) says otherwise, read from
+  %APPDATA%\QuaveraControl\listens.sqlite3 without changing it, also while the tray runs.
+  --since and --until keep the listens that began at or after, and before, a time given as
+  YYYY-MM-DD, YYYY-MM-DDTHH:MM[:SS] (UTC) or seconds since 1970. Times print in UTC.
+  --json prints one JSON array of objects; --csv prints comma-separated values, a header first.
+)";
+
 const char kExitCodes[] = R"(
 exit codes:
   0  done
   1  no player is running, or it did not answer in time; for cover: there is no picture
   2  usage error; nothing was sent
   3  the output could not be written
+  4  the listening history could not be read
 )";
 
 } // namespace
@@ -90,7 +102,7 @@ std::string FullUsage(unsigned defaultTimeoutMs) {
            "\n  --timeout MS  how long each message may wait for the player (default " +
            std::to_string(defaultTimeoutMs) + ", at most " + std::to_string(kMaxTimeoutMs) + ")\n" +
            kStatusCommand + ActionLines() + kQueryCommands + kStatus +
-           "\nfields: " + StatusFieldNames() + "\n" + kExitCodes;
+           "\nfields: " + StatusFieldNames() + "\n" + kHistory + kExitCodes;
 }
 
 std::string ShortUsage() {

@@ -1,0 +1,86 @@
+#include "HistoryQueries.h"
+
+#include "ListenColumns.h"
+
+namespace {
+
+std::vector<StoredListen> ReadAll(Statement& select) {
+    std::vector<StoredListen> listens;
+    while (select.Step())
+        listens.push_back(ReadListen(select));
+    return listens;
+}
+
+std::string SelectListens(const char* rest) {
+    return std::string("SELECT ") + kListenColumns + " FROM listens " + rest;
+}
+
+// A LIKE pattern that finds the text as it is: its own % and _ are no wildcards.
+std::string Containing(const std::string& text) {
+    std::string pattern = "%";
+    for (char c : text) {
+        if (c == '%' || c == '_' || c == '\\')
+            pattern += '\\';
+        pattern += c;
+    }
+    return pattern + "%";
+}
+
+const char* TallySql(Tallied what) {
+    switch (what) {
+    case Tallied::Artists:
+        return "SELECT artist, '', count(*) AS n, max(listened_at) AS latest FROM listens "
+               "WHERE listened_at >= ?1 AND listened_at < ?2 AND artist <> '' "
+               "GROUP BY artist ORDER BY n DESC, latest DESC LIMIT ?3";
+    case Tallied::Tracks:
+        return "SELECT artist, title, count(*) AS n, max(listened_at) AS latest FROM listens "
+               "WHERE listened_at >= ?1 AND listened_at < ?2 AND title <> '' "
+               "GROUP BY artist, title ORDER BY n DESC, latest DESC LIMIT ?3";
+    case Tallied::Albums:
+        break;
+    }
+    return "SELECT coalesce(nullif(album_artist, ''), artist) AS by, album, count(*) AS n, "
+           "max(listened_at) AS latest FROM listens "
+           "WHERE listened_at >= ?1 AND listened_at < ?2 AND album <> '' "
+           "GROUP BY by, album ORDER BY n DESC, latest DESC LIMIT ?3";
+}
+
+} // namespace
+
+std::vector<StoredListen> RecentListens(const Database& db, int limit) {
+    return ListensIn(db, Period{}, limit, 0);
+}
+
+std::vector<StoredListen> ListensIn(const Database& db, const Period& period, int limit,
+                                    int offset) {
+    Statement select(db, SelectListens("WHERE listened_at >= ?1 AND listened_at < ?2 "
+                                       "ORDER BY listened_at DESC, id DESC LIMIT ?3 OFFSET ?4")
+                             .c_str());
+    select.Bind(1, period.since).Bind(2, period.until).Bind(3, limit).Bind(4, offset);
+    return ReadAll(select);
+}
+
+std::int64_t CountListensIn(const Database& db, const Period& period) {
+    Statement count(db,
+                    "SELECT count(*) FROM listens WHERE listened_at >= ?1 AND listened_at < ?2");
+    count.Bind(1, period.since).Bind(2, period.until);
+    return count.Step() ? count.Integer(0) : 0;
+}
+
+std::vector<Tally> TopOf(const Database& db, Tallied what, const Period& period, int limit) {
+    Statement select(db, TallySql(what));
+    select.Bind(1, period.since).Bind(2, period.until).Bind(3, limit);
+    std::vector<Tally> tallies;
+    while (select.Step())
+        tallies.push_back({select.Text(0), select.Text(1), select.Integer(2)});
+    return tallies;
+}
+
+std::vector<StoredListen> SearchListens(const Database& db, const std::string& text, int limit) {
+    Statement select(db, SelectListens("WHERE artist LIKE ?1 ESCAPE '\\' OR title LIKE ?1 "
+                                       "ESCAPE '\\' OR album LIKE ?1 ESCAPE '\\' "
+                                       "ORDER BY listened_at DESC, id DESC LIMIT ?2")
+                             .c_str());
+    select.Bind(1, Containing(text)).Bind(2, limit);
+    return ReadAll(select);
+}

@@ -1,0 +1,11 @@
+// The three forms in which `history` prints the listens: one line each, a JSON array, or
+// comma-separated values with a header. Each text ends with a newline.
+#pragma once
+
+#include "CtlCommandLine.h"
+#include "StoredListen.h"
+
+#include <string>
+#include <vector>
+
+std::string RenderHistory(HistoryStyle style, const std::vector<StoredListen>& listens);
