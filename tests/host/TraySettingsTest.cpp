@@ -36,6 +36,7 @@ struct FileCase {
     RemoteReach remote = RemoteReach::Off;
     unsigned short remotePort = kDefaultRemotePort;
     bool mediaControlsOn = true;
+    bool historyOn = true;
 };
 
 TEST(TraySettings, EachFileGivesWhatItCanAndTheDefaultsForTheRest) {
@@ -105,6 +106,15 @@ TEST(TraySettings, EachFileGivesWhatItCanAndTheDefaultsForTheRest) {
          RemoteReach::Off,
          kDefaultRemotePort,
          false},
+        {"the history off",
+         "[history]\nEnabled = no\n",
+         true,
+         {},
+         {},
+         RemoteReach::Off,
+         kDefaultRemotePort,
+         true,
+         false},
         {"keys outside the section are not read",
          "next=Ctrl+Alt+N\n[other]\nstop=\n",
          true,
@@ -122,6 +132,7 @@ TEST(TraySettings, EachFileGivesWhatItCanAndTheDefaultsForTheRest) {
         EXPECT_EQ(read.remote, c.remote) << c.what;
         EXPECT_EQ(read.remotePort, c.remotePort) << c.what;
         EXPECT_EQ(read.mediaControlsOn, c.mediaControlsOn) << c.what;
+        EXPECT_EQ(read.historyOn, c.historyOn) << c.what;
         for (int i = 0; i < kHotkeyActionCount; ++i)
             EXPECT_EQ(HotkeyName(read.keys[i]), HotkeyName(expected.keys[i]))
                 << c.what << ": " << HotkeyActionName((HotkeyAction)i);
@@ -159,6 +170,7 @@ TEST(TraySettings, WrittenTextReadsBackTheSameWithoutProblems) {
     changed.remote = RemoteReach::ThisComputer;
     changed.remotePort = 1;
     changed.mediaControlsOn = false;
+    changed.historyOn = false;
     for (const TraySettings& settings : {DefaultTraySettings(), changed}) {
         std::vector<std::string> problems;
         const std::string text = WriteTraySettings(settings);

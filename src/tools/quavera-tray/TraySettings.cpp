@@ -8,6 +8,7 @@ const char kSection[] = "hotkeys";
 const char kOnOffName[] = "enabled";
 const char kRemoteSection[] = "remote";
 const char kMediaControlsSection[] = "mediacontrols";
+const char kHistorySection[] = "history";
 const char kReachName[] = "reach";
 const char kPortName[] = "port";
 
@@ -81,7 +82,8 @@ private:
             section_ = Lowered(line);
             if (section_ != std::string("[") + kSection + "]" &&
                 section_ != std::string("[") + kRemoteSection + "]" &&
-                section_ != std::string("[") + kMediaControlsSection + "]") {
+                section_ != std::string("[") + kMediaControlsSection + "]" &&
+                section_ != std::string("[") + kHistorySection + "]") {
                 section_.clear();
                 Complain(number, "unknown section " + line + "; its lines are left out");
             }
@@ -96,8 +98,12 @@ private:
             return ReadRemoteSetting(number, std::string(Trimmed(line.substr(0, equals))),
                                      std::string(Trimmed(line.substr(equals + 1))));
         if (section_ == std::string("[") + kMediaControlsSection + "]")
-            return ReadMediaControlsSetting(number, std::string(Trimmed(line.substr(0, equals))),
-                                            std::string(Trimmed(line.substr(equals + 1))));
+            return ReadSwitch(number, std::string(Trimmed(line.substr(0, equals))),
+                              std::string(Trimmed(line.substr(equals + 1))),
+                              settings_.mediaControlsOn);
+        if (section_ == std::string("[") + kHistorySection + "]")
+            return ReadSwitch(number, std::string(Trimmed(line.substr(0, equals))),
+                              std::string(Trimmed(line.substr(equals + 1))), settings_.historyOn);
         ReadSetting(number, std::string(Trimmed(line.substr(0, equals))),
                     std::string(Trimmed(line.substr(equals + 1))));
     }
@@ -129,10 +135,11 @@ private:
         }
     }
 
-    void ReadMediaControlsSetting(int number, const std::string& name, const std::string& value) {
+    // A section whose one setting is enabled=yes|no.
+    void ReadSwitch(int number, const std::string& name, const std::string& value, bool& on) {
         if (Lowered(name) != kOnOffName)
             return Complain(number, "unknown setting '" + name + "'");
-        if (!ReadOnOff(value, settings_.mediaControlsOn))
+        if (!ReadOnOff(value, on))
             Complain(number, "enabled is yes or no, not '" + value + "'");
     }
 
@@ -160,8 +167,8 @@ private:
 
     std::vector<std::string>& problems_;
     TraySettings settings_ = DefaultTraySettings();
-    std::string section_; // "[hotkeys]", "[remote]" or "[mediacontrols]" in lower case; empty:
-                          // none of ours
+    std::string section_; // "[hotkeys]", "[remote]", "[mediacontrols]" or "[history]" in
+                          // lower case; empty: none of ours
     int givenOnLine_[kHotkeyActionCount] = {}; // 0: the default
 };
 
@@ -218,5 +225,8 @@ std::string WriteTraySettings(const TraySettings& settings) {
         std::string("; the player in Windows' own media controls (volume flyout, lock screen)\n[") +
         kMediaControlsSection + "]\n" + kOnOffName + "=" +
         (settings.mediaControlsOn ? "yes" : "no") + "\n";
+    text +=
+        std::string("; the listening history, in %APPDATA%\\QuaveraControl\\listens.sqlite3\n[") +
+        kHistorySection + "]\n" + kOnOffName + "=" + (settings.historyOn ? "yes" : "no") + "\n";
     return text;
 }

@@ -1,5 +1,6 @@
 // The companion's settings and their file text (tray.ini): hotkeys on or off, the key of each
-// action, the phone remote's reach and port, and Windows' media controls on or off. Reading never
+// action, the phone remote's reach and port, Windows' media controls and the listening
+// history on or off. Reading never
 // fails: what cannot be read keeps its default and is told as one problem each. Portable: tested on
 // the host too.
 #pragma once
@@ -25,12 +26,14 @@ struct TraySettings {
     RemoteReach remote = RemoteReach::Off;
     unsigned short remotePort = kDefaultRemotePort;
     bool mediaControlsOn = true;
+    bool historyOn = true;
 
     const Hotkey& Key(HotkeyAction action) const { return keys[(int)action]; }
     Hotkey& Key(HotkeyAction action) { return keys[(int)action]; }
     bool operator==(const TraySettings& other) const {
         return hotkeysOn == other.hotkeysOn && keys == other.keys && remote == other.remote &&
-               remotePort == other.remotePort && mediaControlsOn == other.mediaControlsOn;
+               remotePort == other.remotePort && mediaControlsOn == other.mediaControlsOn &&
+               historyOn == other.historyOn;
     }
 };
 

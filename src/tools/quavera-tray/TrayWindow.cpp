@@ -88,7 +88,8 @@ LRESULT TrayWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         OnMediaRequest(TrayMediaControls::RequestOf(wParam, lParam));
         return 0;
     case TrayMediaControls::kSupportKnownMessage:
-        ApplyHotkeys();
+        if (media_->Supported())
+            ApplyMediaKeys();
         return 0;
     case WM_CLOSE:
         DestroyWindow(hwnd_);
@@ -113,7 +114,9 @@ void TrayWindow::Start() {
     hotkeys_ = std::make_unique<HotkeyRegistration>(hwnd_);
     phone_ = std::make_unique<PhoneRemote>(hwnd_, feed_);
     media_ = std::make_unique<TrayMediaControls>(hwnd_, feed_);
+    history_ = std::make_unique<TrayHistory>(feed_);
     settings_ = file_.Load();
+    StartHistory();
     feed_.Subscribe([this](const PlayerReading& reading) { TakeReading(reading); });
     feed_.Start();
     ShowLatestView();
@@ -166,6 +169,14 @@ void TrayWindow::OnMediaRequest(const MediaRequest& request) {
     PlayerAction action;
     if (media_->Started() && ActionForRequest(request, view_.playState, action))
         Submit(action);
+}
+
+// Without a place for it, the companion goes on without a history and says so once.
+void TrayWindow::StartHistory() {
+    std::string error;
+    if (settings_.historyOn && !history_->Start(error))
+        OutputDebugStringW(
+            Utf8ToWide("quavera-tray: no listening history: " + error + "\n").c_str());
 }
 
 void TrayWindow::ApplyMediaControls() {
@@ -234,7 +245,7 @@ void TrayWindow::Carry(TrayCommand command) {
     case kMediaControls:
         settings_.mediaControlsOn = !settings_.mediaControlsOn;
         ApplyMediaControls();
-        ApplyHotkeys();
+        ApplyMediaKeys();
         file_.Save(settings_);
         return;
     default:
@@ -244,6 +255,12 @@ void TrayWindow::Carry(TrayCommand command) {
             Submit(action);
         return;
     }
+}
+
+// Only a media key set as a hotkey changes with the media controls.
+void TrayWindow::ApplyMediaKeys() {
+    if (!(WithoutMediaKeys(settings_) == settings_))
+        ApplyHotkeys();
 }
 
 void TrayWindow::ApplyHotkeys() {
@@ -300,6 +317,7 @@ void TrayWindow::ShowPhoneLink() {
 void TrayWindow::Finish() {
     phone_->Stop();
     media_->Stop();
+    history_->Stop();
     feed_.Stop();
     hotkeys_->UnregisterAll();
     icon_->Remove();

@@ -8,6 +8,7 @@
 #include "PlayerFeed.h"
 #include "PlayerRemote.h"
 #include "SettingsFile.h"
+#include "TrayHistory.h"
 #include "TrayIcon.h"
 #include "TrayMediaControls.h"
 #include "TrayMenu.h"
@@ -35,11 +36,13 @@ private:
     void Submit(const PlayerAction& action);
     void OnMediaRequest(const MediaRequest& request);
     void ApplyMediaControls();
+    void StartHistory();
     MediaControlsChoice MediaControlsShown() const;
     void OnIconEvent(WPARAM wParam, LPARAM lParam);
     void OnHotkey(WPARAM id);
     void Carry(TrayCommand command);
     void ApplyHotkeys();
+    void ApplyMediaKeys();
     void ApplyRemote();
     void OnRemoteStarted(bool listening, LPARAM number);
     void ChooseRemote(RemoteReach reach);
@@ -59,6 +62,7 @@ private:
     std::unique_ptr<HotkeyRegistration> hotkeys_;
     std::unique_ptr<PhoneRemote> phone_;
     std::unique_ptr<TrayMediaControls> media_;
+    std::unique_ptr<TrayHistory> history_;
     RemoteReach remoteShown_ = RemoteReach::Off; // what serves now, as the menu shows it
     LPARAM remoteStart_ = 0;                     // the start whose outcome counts
 };

@@ -1,0 +1,67 @@
+#include "TrayHistory.h"
+
+#include "HistoryPlace.h"
+
+#include <chrono>
+
+namespace {
+
+// How long the end waits for the last listens to reach the disk.
+constexpr std::chrono::milliseconds kCommitBound{3000};
+
+std::int64_t MillisecondsOf(std::chrono::nanoseconds since) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
+}
+
+SampleReach ReachOf(const PlayerReading& reading) {
+    if (reading.reach == PlayerReach::Absent)
+        return SampleReach::Absent;
+    return reading.status ? SampleReach::Answering : SampleReach::Hung;
+}
+
+} // namespace
+
+PlaySample SampleOf(const PlayerReading& reading) {
+    PlaySample sample;
+    sample.monotonicMs = MillisecondsOf(reading.readAt.time_since_epoch());
+    sample.wallMs = MillisecondsOf(reading.wallAt.time_since_epoch());
+    sample.reach = ReachOf(reading);
+    if (!reading.status)
+        return sample;
+    const PlayerStatus& status = *reading.status;
+    sample.texts = {status.file,
+                    status.title,
+                    status.artist,
+                    status.details.album,
+                    status.details.albumArtist,
+                    status.details.albumTrack};
+    sample.listIndex = status.track;
+    sample.playState = status.playState;
+    sample.positionMs = status.positionMs;
+    sample.lengthMs = status.lengthMs;
+    return sample;
+}
+
+bool TrayHistory::Start(std::string& error) {
+    std::string path;
+    if (!HistoryPath(true, path, error))
+        return false;
+    writer_ = std::make_unique<HistoryWriter>(path);
+    subscription_ = feed_.Subscribe([this](const PlayerReading& reading) { Take(reading); });
+    return true;
+}
+
+void TrayHistory::Stop() {
+    if (subscription_ != 0)
+        feed_.Unsubscribe(subscription_);
+    subscription_ = 0;
+    if (writer_)
+        writer_->WaitWritten(kCommitBound);
+    writer_.reset();
+}
+
+// Until a service is switched on, a listen joins no service's queue.
+void TrayHistory::Take(const PlayerReading& reading) {
+    if (const std::optional<Listen> listen = rule_.Take(SampleOf(reading)))
+        writer_->Add(*listen, {});
+}
