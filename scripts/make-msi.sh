@@ -63,15 +63,19 @@ mkdir -p "$(dirname "$msi_path")"
 msibuild "$msi_path.tmp" -q "UPDATE \`CustomAction\` SET \`Type\` = 51 WHERE \`Type\` = 2099"
 # The companion's helper from the Binary table, run at once and waited for (type 2), its failure
 # no reason to stop (+64): a companion left running makes the install end with 3010, which says
-# so. "close" leaves a companion newer than the package running: under Wine the removal of the
-# earlier version inside an upgrade comes last, without UPGRADINGPRODUCTCODE, after the new
-# companion started. "start" too is waited for, as it only starts the companion: the installer then deletes the
-# helper's copy in the user's temporary folder, which a helper still running would keep.
+# so. "close" leaves a companion newer than the package running, and "forget" its values: under
+# Wine the removal of the earlier version inside an upgrade comes last, without
+# UPGRADINGPRODUCTCODE, after the new companion started. "start" too is waited for, as it only
+# starts the companion: the installer then deletes the helper's copy in the user's temporary
+# folder, which a helper still running would keep.
 tray_action() {
   msibuild "$msi_path.tmp" -q "INSERT INTO \`CustomAction\` (\`Action\`, \`Type\`, \`Source\`, \`Target\`) VALUES ('$1', $2, 'TraySetup', '$3 \"[INSTALLDIR]quavera-tray.exe\"${4:-}')"
 }
 tray_action CloseRunningTray 66 close ' [ProductVersion]'
 tray_action StartInstalledTray 66 start
+tray_action ForgetTrayAtLogOn 66 forget ' [ProductVersion]'
+# The Run value is the package's only while no other copy's is there (packaging/ says why).
+msibuild "$msi_path.tmp" -q "UPDATE \`Component\` SET \`Condition\` = 'NOT TRAYRUNVALUE OR TRAYRUNVALUE ~>< INSTALLDIR' WHERE \`Component\` = 'TrayAtLogOn'"
 # wixl leaves every file's Version empty, and Windows Installer does not replace a versioned file
 # on disk with an unversioned one: each program gets the version its own resource carries (and
 # loses its hash, which is for unversioned files only).

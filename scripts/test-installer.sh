@@ -21,7 +21,7 @@ msi=$(cat "$release/installer-path.txt")
 zip=$(cat "$release/package-path.txt")
 [ -f "$msi" ] || { echo "test-installer: no installer at $msi (make dist)" >&2; exit 1; }
 tray_setup=$release/bin/quavera-tray-setup.exe
-for program in package_check shortcut_target tray_session_end; do
+for program in package_check shortcut_target tray_session_end start_with_windows; do
   [ -f "$build/bin/$program.exe" ] ||
     { echo "test-installer: build the Windows tree first: $program.exe missing" >&2; exit 1; }
 done
@@ -129,8 +129,11 @@ settings=$(folder_of APPDATA)/QuaveraControl
 run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 own_key='HKCU\Software\QuaveraControl'
 products_key='HKCU\Software\Microsoft\Installer\Products'
-# A Run value of another program, as a user's Run key holds: it must stay.
+approved_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\StartupApproved\Run'
+# A Run value of another program, as a user's Run key holds: it must stay. Windows' own
+# "Startup apps" switches live in a key every Windows 10 has.
 win reg add "$run_key" /v OtherProgram /d 'C:\Other\other.exe' /f >/dev/null
+win reg add "$approved_key" /f >/dev/null
 tree_before=$(tree_of)
 keys_before=$(keys_of)
 
@@ -238,6 +241,10 @@ win "$build/bin/package_check.exe" "$(winepath -w "$installed")" "$(winepath -w 
 grep -q "^ok: the packaged tray" "$work/check.out" || fail "the installed copy failed its check"
 mkdir -p "$settings"
 echo "[hotkeys]" >>"$settings/tray.ini"
+# "Start with Windows" as the companion reads it.
+start_with_windows() { win "$build/bin/start_with_windows.exe" "$1"; }
+[ "$(start_with_windows off)" = off ] || fail "the companion's \"Start with Windows\" did not turn off"
+echo "ok: \"Start with Windows\" unticked"
 
 echo "== the same version again repairs"
 rm "$installed/README.txt" "$start_menu/Quavera Control.lnk"
@@ -245,7 +252,8 @@ msiexec /i "$(winepath -w "$msi")" /qn || fail "msiexec /i again ended with $?"
 check_files_are "$first_files"
 check_shortcut "Quavera Control" QuaveraControl.exe
 check_one_entry "$version"
-echo "ok: a removed file and entry are back"
+[ "$(start_with_windows query)" = off ] || fail "the repair turned \"Start with Windows\" on again"
+echo "ok: a removed file and entry are back; \"Start with Windows\" is still off"
 
 echo "== the next version over it, the companion running: $(basename "$next_msi")"
 old_tray=$(one_tray_pid)
@@ -258,6 +266,8 @@ check_file_versions "$work/next" "$next_msi"
 check_one_entry "$next_version"
 check_shortcut "Quavera Control Tray" quavera-tray.exe
 [ -n "$(reg_value "$run_key" QuaveraTray)" ] || fail "the upgrade lost the Run value"
+[ "$(start_with_windows query)" = off ] || fail "the upgrade turned \"Start with Windows\" on again"
+echo "ok: \"Start with Windows\" is still off"
 echo "ok: one entry, version $next_version, with the new files"
 
 echo "== msiexec /x, the companion running"
@@ -273,6 +283,7 @@ keys_after=$(keys_of)
 [ "$keys_after" = "$keys_before" ] ||
   fail "registry keys left or made: $(diff <(echo "$keys_before") <(echo "$keys_after") | grep '^[<>]' | head -n 20)"
 [ -z "$(reg_value "$run_key" QuaveraTray)" ] || fail "the Run value is still there"
+[ -z "$(reg_value "$approved_key" QuaveraTray)" ] || fail "the \"Startup apps\" switch is still there"
 [ -n "$(reg_value "$run_key" OtherProgram)" ] || fail "another program's Run value went too"
 ! reg_key_exists "$own_key" || fail "$own_key is still there"
 ! reg_key_exists "$product_key" || fail "$product_key is still there"
@@ -288,6 +299,19 @@ msiexec /x "$(winepath -w "$msi")" /qn || fail "msiexec /x ended with $?"
 [ "$(keys_of)" = "$keys_before" ] || fail "the second removal left registry keys behind"
 check_no_tray
 echo "ok: installed without the Run value, and removed again"
+
+echo "== over a portable copy that starts with Windows"
+portable='"C:\Portable\QuaveraControl\quavera-tray.exe"'
+win reg add "$run_key" /v QuaveraTray /d "$portable" /f >/dev/null
+msiexec /i "$(winepath -w "$msi")" /qn || fail "msiexec /i over a portable copy ended with $?"
+[ "$(reg_value "$run_key" QuaveraTray)" = "$portable" ] ||
+  fail "the install took over the portable copy's Run value: $(reg_value "$run_key" QuaveraTray)"
+msiexec /x "$(winepath -w "$msi")" /qn || fail "msiexec /x ended with $?"
+[ "$(reg_value "$run_key" QuaveraTray)" = "$portable" ] || fail "the removal deleted the portable copy's Run value"
+win reg delete "$run_key" /v QuaveraTray /f >/dev/null
+check_no_tray
+[ "$(tree_of)" = "$tree_before" ] || fail "the removal beside a portable copy left files behind"
+echo "ok: the portable copy's Run value stays through install and removal"
 
 echo "== a folder of the user's choice, kept by an upgrade"
 custom='C:\Quavera Control Custom'

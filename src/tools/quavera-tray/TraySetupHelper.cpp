@@ -5,6 +5,10 @@
 //                                                  VERSION (the package's), and waits until it
 //                                                  has ended
 //   quavera-tray-setup.exe start PROGRAM           starts PROGRAM unless a companion runs
+//   quavera-tray-setup.exe forget PROGRAM VERSION  at removal, unless PROGRAM is newer than
+//                                                  VERSION: takes away the Run value that
+//                                                  starts PROGRAM, whoever wrote it, and the
+//                                                  companion's "Startup apps" switch
 // Exits 0 when done, 1 when the companion did not end, 2 on a wrong command line.
 #include "TrayWindowName.h"
 
@@ -131,6 +135,41 @@ int StartUnlessRunning(const std::wstring& program) {
     return 0;
 }
 
+// The Run value holds the program's quoted path, as the companion and the package write it.
+bool RunValueStarts(HKEY key, const std::wstring& program) {
+    wchar_t command[MAX_PATH + 3] = L"";
+    DWORD size = sizeof command;
+    if (RegGetValueW(key, nullptr, kTrayRunValue, RRF_RT_REG_SZ, nullptr, command, &size) !=
+        ERROR_SUCCESS)
+        return false;
+    std::wstring path = command;
+    if (path.size() >= 2 && path.front() == L'"' && path.back() == L'"')
+        path = path.substr(1, path.size() - 2);
+    return SamePath(path, program);
+}
+
+// A portable copy's Run value, which starts another program, stays.
+int Forget(const std::wstring& program, const std::wstring& version) {
+    if (FileVersionNumber(program) > VersionNumber(version))
+        return 0;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kRunKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key) ==
+        ERROR_SUCCESS) {
+        const bool ours = RunValueStarts(key, program);
+        if (ours)
+            RegDeleteValueW(key, kTrayRunValue);
+        RegCloseKey(key);
+        if (!ours)
+            return 0;
+    }
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kApprovedRunKey, 0, KEY_SET_VALUE, &key) ==
+        ERROR_SUCCESS) {
+        RegDeleteValueW(key, kTrayRunValue);
+        RegCloseKey(key);
+    }
+    return 0;
+}
+
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -141,6 +180,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         const std::wstring command = args[1];
         if (command == L"close" && count == 4)
             result = CloseRunning(args[2], args[3]);
+        else if (command == L"forget" && count == 4)
+            result = Forget(args[2], args[3]);
         else if (command == L"start" && count == 3)
             result = StartUnlessRunning(args[2]);
     }
