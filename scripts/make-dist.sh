@@ -34,6 +34,10 @@ for file in "$@"; do
     *) cp "$file" "$folder/" ;;
   esac
 done
+# Signed when a certificate is given (scripts/sign-files.sh), before the sums: the programs, the
+# installer's helper and, once made, the installer.
+cp "$tray_setup" "$stage/quavera-tray-setup.exe"
+"$here/sign-files.sh" "$folder"/*.exe "$stage/quavera-tray-setup.exe"
 mapfile -t files < <(cd "$folder" && LC_ALL=C ls)
 (cd "$folder" && sha256sum -- "${files[@]}" >SHA256SUMS)
 
@@ -49,7 +53,8 @@ for file in $(cd "$folder" && LC_ALL=C ls); do entries+=("$name/$file"); done
 (cd "$stage" && TZ=UTC zip -q -X -9 "$zip_path.tmp" "${entries[@]}")
 mv "$zip_path.tmp" "$zip_path"
 
-"$here/make-msi.sh" "$msi_path" "$version" "$folder" "$tray_setup" >/dev/null
+"$here/make-msi.sh" "$msi_path" "$version" "$folder" "$stage/quavera-tray-setup.exe" >/dev/null
+"$here/sign-files.sh" "$msi_path"
 (cd "$dist" && sha256sum "$name.zip" "$name.msi" >SHA256SUMS)
 /usr/bin/python3 "$here/write-manifests.py" "$dist" "$version"
 
