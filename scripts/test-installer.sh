@@ -300,14 +300,19 @@ msiexec /x "$(winepath -w "$msi")" /qn || fail "msiexec /x ended with $?"
 check_no_tray
 echo "ok: installed without the Run value, and removed again"
 
-echo "== over a portable copy that starts with Windows"
-portable='"C:\Portable\QuaveraControl\quavera-tray.exe"'
+echo "== over a portable copy that starts with Windows and runs"
+portable="\"$(winepath -w "$first_files/quavera-tray.exe")\""
 win reg add "$run_key" /v QuaveraTray /d "$portable" /f >/dev/null
+timeout 600 wine "$(winepath -w "$first_files/quavera-tray.exe")" >/dev/null 2>&1 </dev/null &
+portable_tray=$(one_tray_pid)
 msiexec /i "$(winepath -w "$msi")" /qn || fail "msiexec /i over a portable copy ended with $?"
 [ "$(reg_value "$run_key" QuaveraTray)" = "$portable" ] ||
   fail "the install took over the portable copy's Run value: $(reg_value "$run_key" QuaveraTray)"
 msiexec /x "$(winepath -w "$msi")" /qn || fail "msiexec /x ended with $?"
 [ "$(reg_value "$run_key" QuaveraTray)" = "$portable" ] || fail "the removal deleted the portable copy's Run value"
+[ "$(one_tray_pid)" = "$portable_tray" ] || fail "the portable copy's companion was ended or joined by another"
+echo "ok: the portable copy's companion ran on alone through install and removal"
+win "$build/bin/tray_session_end.exe" >/dev/null || fail "the portable copy's companion did not end"
 win reg delete "$run_key" /v QuaveraTray /f >/dev/null
 check_no_tray
 [ "$(tree_of)" = "$tree_before" ] || fail "the removal beside a portable copy left files behind"

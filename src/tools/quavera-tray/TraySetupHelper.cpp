@@ -91,9 +91,8 @@ unsigned long long FileVersionNumber(const std::wstring& path) {
 
 // WM_CLOSE is what every version of the companion ends on, as from its menu's Exit. One that
 // does not end in time hangs: it is ended, which loses nothing, as it saves every change
-// when it is made.
-// A newer companion than the package is one that an upgrade has just started, while the
-// earlier version it replaces is removed: it stays.
+// when it is made. A newer companion than the package is one that an upgrade has just
+// started, while the earlier version it replaces is removed: it stays, as does another copy's.
 int CloseRunning(const std::wstring& program, const std::wstring& version) {
     const HWND tray = FindWindowW(kTrayWindowClass, kTrayWindowTitle);
     if (tray == nullptr)
@@ -104,17 +103,19 @@ int CloseRunning(const std::wstring& program, const std::wstring& version) {
         SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
     if (process == nullptr)
         return 1;
-    int result = 0;
     const std::wstring image = ImageOf(process);
-    if (SamePath(image, program) && FileVersionNumber(image) <= VersionNumber(version)) {
+    const bool ours =
+        SamePath(image, program) && FileVersionNumber(image) <= VersionNumber(version);
+    bool ended = true;
+    if (ours) {
         PostMessageW(tray, WM_CLOSE, 0, 0);
         if (WaitForSingleObject(process, kCloseWaitMs) != WAIT_OBJECT_0) {
             TerminateProcess(process, 1);
-            result = WaitForSingleObject(process, kCloseWaitMs) == WAIT_OBJECT_0 ? 0 : 1;
+            ended = WaitForSingleObject(process, kCloseWaitMs) == WAIT_OBJECT_0;
         }
     }
     CloseHandle(process);
-    return result == 0 && MarkGone() ? 0 : 1;
+    return ended && (!ours || MarkGone()) ? 0 : 1;
 }
 
 // A companion that runs already (a portable copy's) would refuse the new one with a message:
