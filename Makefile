@@ -62,6 +62,8 @@ test-package: dist windows
 	@scripts/test-package.sh build/release build/windows
 	@echo "== installer =="
 	@$(XVFB) scripts/test-installer.sh build/release build/windows
+	@echo "== signing with a throwaway certificate =="
+	@scripts/test-signing.sh build/release
 	@echo "== package manifests =="
 	@tests/package/check-manifests.py build/release .
 

@@ -34,6 +34,11 @@ have chromedriver || need+=(chromium-driver)
 have wixl || need+=(wixl)
 have msiinfo || need+=(msitools)
 /usr/bin/python3 -c 'import olefile' >/dev/null 2>&1 || need+=(python3-olefile)
+# Each program's version read from its version resource for the installer's File table (pefile);
+# the release signed when a certificate is given, and its check's throwaway certificate.
+/usr/bin/python3 -c 'import pefile' >/dev/null 2>&1 || need+=(python3-pefile)
+have osslsigncode || need+=(osslsigncode)
+have openssl || need+=(openssl)
 /usr/bin/python3 -c 'import yaml' >/dev/null 2>&1 || need+=(python3-yaml)
 # The pages' QR code library and the page audits come pinned from npm; QR codes are read back.
 have node || need+=(nodejs)

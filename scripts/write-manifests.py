@@ -74,6 +74,28 @@ def write_winget(folder: Path, version: str, msi: Path, url: str, properties: di
                + yaml_lines([("ManifestType", "installer"), ("ManifestVersion", MANIFEST_VERSION)]))
 
 
+def scoop_updates(version: str, url: str) -> dict[str, object]:
+    """Scoop's checkver and autoupdate, when the release's address names its version: the next
+    release is then at the same address with its version, and the folder before the version
+    lists the releases, each a link to its folder (the last on that page is taken as the
+    newest)."""
+    if version not in url:
+        print(f"write-manifests: {url} does not name the version {version}: the Scoop manifest "
+              "gets no checkver or autoupdate", file=sys.stderr)
+        return {}
+    pattern = url.replace(version, "$version")
+    name = "QuaveraControl-$version-win64"
+    return {
+        "checkver": {"url": url[:url.index(version)],
+                     "regex": r"(\d+\.\d+\.\d+\.\d+)/", "reverse": True},
+        "autoupdate": {
+            "architecture": {"64bit": {"url": f"{pattern}/{name}.zip",
+                                       "hash": {"url": f"{pattern}/SHA256SUMS"}}},
+            "extract_dir": name,
+        },
+    }
+
+
 def write_scoop(path: Path, version: str, zip_file: Path, url: str, msi: Path,
                 properties: dict[str, str]) -> None:
     path.parent.mkdir(parents=True, exist_ok=True)
@@ -87,6 +109,7 @@ def write_scoop(path: Path, version: str, zip_file: Path, url: str, msi: Path,
         "extract_dir": zip_file.stem,
         "bin": "quavera-ctl.exe",
         "shortcuts": [list(entry) for entry in shortcuts(msi)],
+        **scoop_updates(version, url),
     }
     path.write_text(json.dumps(manifest, indent=4) + "\n", encoding="utf-8")
 

@@ -81,6 +81,24 @@ def check_scoop(path: Path, version: str, zip_path: Path, msi: Path) -> None:
           f"scoop: shortcuts for the panel and the tray ({shortcuts})")
     check(all(f"{folder}/{program}" in entries for program in shortcuts.values()),
           "scoop: every shortcut's program is in the zip")
+    # The update rules give back this release's own address, folder and sums for its version;
+    # an address without the version has none.
+    if version not in download["url"].rsplit("/", 1)[0]:
+        check("autoupdate" not in manifest, "scoop: no autoupdate for an address without the version")
+        return
+    update = manifest["autoupdate"]
+    next_download = update["architecture"]["64bit"]
+    check(next_download["url"].replace("$version", version) == download["url"],
+          f"scoop: autoupdate's address is this release's for {version}")
+    check(next_download["hash"]["url"].replace("$version", version) ==
+          download["url"].rsplit("/", 1)[0] + "/SHA256SUMS",
+          "scoop: autoupdate's hash from the SHA256SUMS beside the zip")
+    check(update["extract_dir"].replace("$version", version) == folder,
+          "scoop: autoupdate's folder is the zip's")
+    checkver = manifest["checkver"]
+    found = re.findall(checkver["regex"], checkver["url"] + version + "/")
+    check(download["url"].startswith(checkver["url"]) and found and found[-1] == version,
+          f"scoop: checkver reads {version} from {checkver['url']}")
 
 
 def main() -> None:

@@ -1,18 +1,14 @@
 #include "TrayIcon.h"
 
+#include "TrayWindowName.h"
+
 #include <shellapi.h>
-
-namespace {
-
-constexpr UINT kIconId = 1;
-
-} // namespace
 
 NOTIFYICONDATAW TrayIcon::Data(UINT flags) const {
     NOTIFYICONDATAW data = {};
     data.cbSize = sizeof data;
     data.hWnd = owner_;
-    data.uID = kIconId;
+    data.uID = kTrayIconId;
     data.uFlags = flags;
     data.uCallbackMessage = kCallbackMessage;
     data.hIcon = icon_;

@@ -3,8 +3,10 @@
 // One per user session; a second start says so and ends. FILE replaces
 // %APPDATA%\QuaveraControl\tray.ini, e.g. for a copy kept beside the program.
 #include "AppIdentity.h"
+#include "SessionEnd.h"
 #include "TrayNotes.h"
 #include "TrayWindow.h"
+#include "TrayWindowName.h"
 
 #include <shellapi.h>
 #include <windows.h>
@@ -12,9 +14,6 @@
 #include <string>
 
 namespace {
-
-// Local\: one per user session.
-const wchar_t kInstanceName[] = L"Local\\QuaveraControl.Tray";
 
 // The file after --settings; empty for the usual one.
 std::wstring SettingsPathArgument() {
@@ -31,7 +30,7 @@ std::wstring SettingsPathArgument() {
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-    const HANDLE instanceMark = CreateMutexW(nullptr, FALSE, kInstanceName);
+    const HANDLE instanceMark = CreateMutexW(nullptr, FALSE, kTrayInstanceName);
     if (instanceMark != nullptr && GetLastError() == ERROR_ALREADY_EXISTS) {
         // Let go of the claim before the message waits for OK: once the running one ends,
         // the next start must be able to take it.
@@ -42,7 +41,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         return 1;
     }
     TakeAppIdentity();
-    TrayWindow window{SettingsFile(SettingsPathArgument())};
+    const std::wstring settingsPath = SettingsPathArgument();
+    RegisterRestartAfterUpdate(settingsPath.empty() ? L""
+                                                    : L"--settings \"" + settingsPath + L"\"");
+    TrayWindow window{SettingsFile(settingsPath)};
     if (!window.Create(instance))
         return 1;
     MSG message;

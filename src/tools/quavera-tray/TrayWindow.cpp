@@ -4,16 +4,16 @@
 #include "PlayerFacts.h"
 #include "PlayerLink.h"
 #include "PlayerLaunch.h"
+#include "SessionEnd.h"
 #include "StartWithWindows.h"
 #include "TrayNotes.h"
+#include "TrayWindowName.h"
 
 #include <shellapi.h>
 #include <windowsx.h>
 
 namespace {
 
-const wchar_t kClassName[] = L"QuaveraTrayWindow";
-const wchar_t kWindowTitle[] = L"QuaveraTray";
 const wchar_t kPanelProgram[] = L"QuaveraControl.exe";
 constexpr WORD kIconResource = 1;
 // The feed's latest reading is waiting in latest_.
@@ -48,12 +48,12 @@ bool TrayWindow::Create(HINSTANCE instance) {
     WNDCLASSW windowClass = {};
     windowClass.lpfnWndProc = Proc;
     windowClass.hInstance = instance;
-    windowClass.lpszClassName = kClassName;
+    windowClass.lpszClassName = kTrayWindowClass;
     if (!RegisterClassW(&windowClass))
         return false;
     // A top-level window, though never shown: TaskbarCreated is broadcast to those only.
-    return CreateWindowExW(0, kClassName, kWindowTitle, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                           instance, this) != nullptr;
+    return CreateWindowExW(0, kTrayWindowClass, kTrayWindowTitle, WS_POPUP, 0, 0, 0, 0, nullptr,
+                           nullptr, instance, this) != nullptr;
 }
 
 LRESULT CALLBACK TrayWindow::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -68,6 +68,8 @@ LRESULT CALLBACK TrayWindow::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 }
 
 LRESULT TrayWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (const std::optional<LRESULT> answer = AnswerSessionEnd(hwnd_, message, wParam))
+        return *answer;
     switch (message) {
     case WM_CREATE:
         Start();

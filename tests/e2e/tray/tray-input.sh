@@ -199,11 +199,16 @@ echo "ok: Global hotkeys off and on again, saved each time"
 
 run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 starts_with_windows() { timeout 30 wine reg query "$run_key" /v QuaveraTray >/dev/null 2>&1; }
+# Windows' own "Startup apps" switch for the value, which an installer's repair leaves alone.
+approved_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\StartupApproved\Run'
+switched_off() { timeout 30 wine reg query "$approved_key" /v QuaveraTray 2>/dev/null | tr -d '\r' | grep -q 'REG_BINARY *03'; }
 choose_from_menu w
 wait_until starts_with_windows || fail "Start with Windows left no Run value"
+! switched_off || fail "Start with Windows on left Windows' Startup apps switch off"
 choose_from_menu w
 wait_until eval '! starts_with_windows' || fail "Start with Windows stayed on"
-echo "ok: Start with Windows on and off"
+switched_off || fail "Start with Windows off left Windows' Startup apps switch on"
+echo "ok: Start with Windows on and off, in the Run key and in Windows' Startup apps switch"
 
 echo "== a second start"
 "$run" "$bin/quavera-tray.exe" --settings "$settings" &
