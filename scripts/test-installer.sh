@@ -128,6 +128,7 @@ start_menu=$(folder_of APPDATA)/Microsoft/Windows/Start\ Menu/Programs
 settings=$(folder_of APPDATA)/QuaveraControl
 run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 own_key='HKCU\Software\QuaveraControl'
+app_id_key='HKCU\Software\Classes\AppUserModelId\QuaveraControl.Tray'
 products_key='HKCU\Software\Microsoft\Installer\Products'
 approved_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\StartupApproved\Run'
 # A Run value of another program, as a user's Run key holds: it must stay. Windows' own
@@ -226,6 +227,12 @@ echo "ok: one Apps & features entry, version $version, with an icon, publisher a
   fail "the Run value is \"$(reg_value "$run_key" QuaveraTray)\", not the companion's own form"
 echo "ok: the companion starts with Windows, as its own menu would set it"
 reg_key_exists "$own_key" || fail "no $own_key, where the installer keeps its components' marks"
+[ "$(reg_value "$app_id_key" DisplayName)" = "Quavera Control" ] ||
+  fail "the companion's AppUserModelID is named \"$(reg_value "$app_id_key" DisplayName)\""
+[ "$(reg_value "$app_id_key" IconUri)" = "$(winepath -w "$installed/QuaveraControl.ico")" ] &&
+  [ -f "$installed/QuaveraControl.ico" ] ||
+  fail "the companion's AppUserModelID shows \"$(reg_value "$app_id_key" IconUri)\" as its icon"
+echo "ok: the companion's AppUserModelID is registered with its name and icon"
 
 echo "== the companion the installer started, ended as at a session's end"
 one_tray_pid >/dev/null
@@ -286,6 +293,7 @@ keys_after=$(keys_of)
 [ -z "$(reg_value "$approved_key" QuaveraTray)" ] || fail "the \"Startup apps\" switch is still there"
 [ -n "$(reg_value "$run_key" OtherProgram)" ] || fail "another program's Run value went too"
 ! reg_key_exists "$own_key" || fail "$own_key is still there"
+! reg_key_exists "$app_id_key" || fail "$app_id_key is still there"
 ! reg_key_exists "$product_key" || fail "$product_key is still there"
 [ -z "$(uninstall_entries)" ] || fail "an Apps & features entry is still there"
 echo "ok: no file, folder, shortcut, entry or value is left; the settings are"
