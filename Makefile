@@ -4,6 +4,8 @@
         test-windows dist test-package check-reproducible fuzz-long bench test-wine10 clean
 
 JOBS ?= 2
+# The build's own make runs below this one: its "Entering directory" lines are noise here.
+MAKEFLAGS += --no-print-directory
 XVFB := scripts/with-xvfb.sh
 # The Windows build tree's Wine environment, its wineserver stopped when the command ends.
 IN_WINE := scripts/with-wineserver.sh build/windows

@@ -16,8 +16,11 @@ glyph_font=/usr/share/wine/fonts/marlett.ttf
 
 fail() { echo "make-pictures: $*" >&2; exit 1; }
 [ -f "$glyph_font" ] || fail "$glyph_font is missing (fonts-wine; scripts/bootstrap.sh installs it)"
-command -v chromium >/dev/null && command -v chromedriver >/dev/null \
-  || fail "the pages' pictures need chromium and chromedriver (scripts/bootstrap.sh installs them)"
+for browser_part in chromium chromedriver; do
+  command -v "$browser_part" >/dev/null \
+    || fail "the pages' pictures need chromium and chromedriver (scripts/bootstrap.sh installs" \
+            "them)"
+done
 
 # Each picture must be newer than this mark, so that none is left over from an earlier run.
 mark=$(mktemp)

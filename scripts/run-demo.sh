@@ -96,18 +96,22 @@ panel_pid=$!
 pids+=("$panel_pid")
 timeout 60 wine "$tool" wait "$PANEL_TITLE" 30000 || echo "run-demo: the panel did not show its window" >&2
 
-timeout 60 wine "$ctl" play 1 >/dev/null || echo "run-demo: quavera-ctl play failed; the simulator stays stopped" >&2
+timeout 60 wine "$ctl" play 1 >/dev/null \
+  || echo "run-demo: quavera-ctl play failed; the simulator stays stopped" >&2
 
 remote_up() { curl -fsS -o /dev/null --max-time 2 "$remote/api/status" 2>/dev/null; }
-remote_pid=
+# The tray always starts (its icon and hotkeys); its remote only where the port is free.
+reach=local
 if remote_up; then
-  echo "run-demo: something already answers on port $port; the tray's remote cannot start" \
-       "(QC_DEMO_PORT=<port> picks another)" >&2
-else
-  printf '[remote]\nreach=local\nport=%s\n' "$port" >"$settings"
-  wine "$tray" --settings "Z:${settings//\//\\}" &
-  remote_pid=$!
-  pids+=("$remote_pid")
+  reach=off
+  echo "run-demo: something already answers on port $port; the tray starts without its remote" \
+       "(QC_DEMO_PORT=<port> picks another port)" >&2
+fi
+printf '[remote]\nreach=%s\nport=%s\n' "$reach" "$port" >"$settings"
+wine "$tray" --settings "Z:${settings//\//\\}" &
+tray_pid=$!
+pids+=("$tray_pid")
+if [ "$reach" = local ]; then
   for ((i = 0; i < REMOTE_WAIT_SECONDS * 10; i++)); do
     remote_up && break
     sleep 0.1
@@ -118,16 +122,18 @@ else
     echo "run-demo: the overlay for streaming software:    $remote/overlay?font=40&cover=left"
   else
     echo "run-demo: the tray's remote did not answer on $remote within $REMOTE_WAIT_SECONDS s" >&2
+    reach=off
   fi
 fi
 
 close_all() {
-  [ -n "$remote_pid" ] && close_window "$TRAY_TITLE" "$remote_pid"
+  close_window "$TRAY_TITLE" "$tray_pid"
   close_window "$SIM_TITLE" "$sim_pid"
 }
 
 if [ "$headless" = 0 ]; then
-  echo "run-demo: to stop, close the panel (or press Ctrl+C here); the tray and the simulator close with it"
+  echo "run-demo: to stop, close the panel (or press Ctrl+C here);" \
+       "the tray and the simulator close with it"
   wait "$panel_pid" || true
   close_all
   exit 0
@@ -137,7 +143,7 @@ sleep "$TICKS_SECONDS"
 mkdir -p "$pictures"
 import -window root "$screenshot"
 written=("$screenshot")
-if [ -n "$remote_pid" ] && remote_up; then
+if [ "$reach" = local ]; then
   page_status=0
   "$root/scripts/page-pictures.py" "$remote" "$pictures" || page_status=$?
   case $page_status in
