@@ -1,22 +1,32 @@
-# The two front-door commands: `make test` and `make run`; `make dist` writes the release package.
-.PHONY: test run build bootstrap host windows configure-windows test-host test-windows dist \
-        test-package check-reproducible fuzz-long bench test-wine10 clean
+# The two front-door commands: `make test` and `make run`; `make dist` writes the release package,
+# `make pictures` remakes the pictures of the README and docs/.
+.PHONY: test run pictures programs build bootstrap host windows configure-windows test-host \
+        test-windows dist test-package check-reproducible fuzz-long bench test-wine10 clean
 
 JOBS ?= 2
+# The build's own make runs below this one: its "Entering directory" lines are noise here.
+MAKEFLAGS += --no-print-directory
 XVFB := scripts/with-xvfb.sh
 # The Windows build tree's Wine environment, its wineserver stopped when the command ends.
 IN_WINE := scripts/with-wineserver.sh build/windows
-# What `make run` starts: the panel, the simulated player and the demo's window helper.
-RUN_TARGETS := QuaveraControl quavera-sim qc-window
+# What `make run` starts or shows: every program and the demo's window helper, no test suite.
+RUN_TARGETS := QuaveraControl quavera-sim quavera-ctl quavera-web quavera-tray qc-window
 # Zip entry times come from the last commit, so every build of a commit gives the same bytes.
 SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
 export SOURCE_DATE_EPOCH
 
 test: build test-host test-windows test-package
 
-run: configure-windows
+run: programs
+	@scripts/run-demo.sh
+
+# The pictures of the README and docs/, made from the current build in Xvfb with Wine's fonts.
+pictures: programs
+	@scripts/make-pictures.sh
+
+programs: configure-windows
+	@echo "== building the programs (the first time a few minutes) =="
 	@cmake --build --preset windows -j $(JOBS) --target $(RUN_TARGETS)
-	scripts/run-demo.sh
 
 build: host windows
 
@@ -28,6 +38,7 @@ host: bootstrap
 	@cmake --build --preset host -j $(JOBS)
 
 configure-windows: bootstrap
+	@[ -f build/windows/CMakeCache.txt ] || echo "== configuring the Windows build (once) =="
 	@cmake --preset windows >/dev/null
 
 windows: configure-windows

@@ -8,6 +8,11 @@ else()
   set(qc_taglib_flavour host)
 endif()
 set(QC_TAGLIB_DIR ${PROJECT_SOURCE_DIR}/build/taglib/${qc_taglib_flavour})
+# NOTICE goes to stderr, so the Makefile's quiet configure still says why it takes so long.
+if(NOT EXISTS ${QC_TAGLIB_DIR}/lib/libtag.a)
+  message(NOTICE "TagLib: fetching Debian's source package and building it for ${qc_taglib_flavour} "
+                 "(once; a few minutes, kept in build/taglib)")
+endif()
 execute_process(COMMAND ${PROJECT_SOURCE_DIR}/scripts/build-taglib.sh ${qc_taglib_flavour}
                         ${QC_TAGLIB_DIR}
                 RESULT_VARIABLE qc_taglib_result)

@@ -3,6 +3,10 @@
 # apt configuration) into build/winrt, shared by every build tree. Only those headers go ahead
 # of the system's. The host build reads them too: its test checks an interface ID against them.
 set(QC_WINRT_DIR ${PROJECT_SOURCE_DIR}/build/winrt)
+if(NOT EXISTS ${QC_WINRT_DIR}/include/.complete)
+  message(NOTICE "Windows Runtime headers: fetching them from Debian 13's mingw-w64-common "
+                 "(once; under a minute, kept in build/winrt)")
+endif()
 execute_process(COMMAND ${PROJECT_SOURCE_DIR}/scripts/fetch-winrt-headers.sh ${QC_WINRT_DIR}
                 RESULT_VARIABLE qc_winrt_result)
 if(NOT qc_winrt_result EQUAL 0)
