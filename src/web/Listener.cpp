@@ -8,6 +8,12 @@
 namespace asio = boost::asio;
 using asio::ip::tcp;
 
+namespace {
+
+constexpr std::chrono::milliseconds kSweepPeriod{1000};
+
+} // namespace
+
 Listener::Listener(asio::io_context& io, WebState& state)
     : io_(io), state_(state), acceptor_(io), sweep_(io) {}
 
@@ -96,9 +102,11 @@ bool Listener::DropOldestWaiting() {
     return false;
 }
 
-// One timer for every bound in time, rather than one per connection.
+// One timer for every bound in time, rather than one per connection. Its period is the
+// bounds' grain (each is seconds long); under Wine every wake costs a round trip to the
+// server process, and the companion that hosts the front pays for it while it idles.
 void Listener::SweepLater() {
-    sweep_.expires_after(std::chrono::milliseconds(250));
+    sweep_.expires_after(kSweepPeriod);
     sweep_.async_wait([this](boost::system::error_code error) {
         if (error)
             return;
