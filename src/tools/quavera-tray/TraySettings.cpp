@@ -1,5 +1,6 @@
 #include "TraySettings.h"
 
+#include "ListenBrainzAddress.h"
 #include "TextHelpers.h"
 
 namespace {
@@ -8,6 +9,8 @@ const char kSection[] = "hotkeys";
 const char kOnOffName[] = "enabled";
 const char kRemoteSection[] = "remote";
 const char kMediaControlsSection[] = "mediacontrols";
+const char kListenBrainzSection[] = "listenbrainz";
+const char kBaseName[] = "base";
 const char kReachName[] = "reach";
 const char kPortName[] = "port";
 
@@ -81,7 +84,8 @@ private:
             section_ = Lowered(line);
             if (section_ != std::string("[") + kSection + "]" &&
                 section_ != std::string("[") + kRemoteSection + "]" &&
-                section_ != std::string("[") + kMediaControlsSection + "]") {
+                section_ != std::string("[") + kMediaControlsSection + "]" &&
+                section_ != std::string("[") + kListenBrainzSection + "]") {
                 section_.clear();
                 Complain(number, "unknown section " + line + "; its lines are left out");
             }
@@ -98,6 +102,9 @@ private:
         if (section_ == std::string("[") + kMediaControlsSection + "]")
             return ReadMediaControlsSetting(number, std::string(Trimmed(line.substr(0, equals))),
                                             std::string(Trimmed(line.substr(equals + 1))));
+        if (section_ == std::string("[") + kListenBrainzSection + "]")
+            return ReadListenBrainzSetting(number, std::string(Trimmed(line.substr(0, equals))),
+                                           std::string(Trimmed(line.substr(equals + 1))));
         ReadSetting(number, std::string(Trimmed(line.substr(0, equals))),
                     std::string(Trimmed(line.substr(equals + 1))));
     }
@@ -136,6 +143,20 @@ private:
             Complain(number, "enabled is yes or no, not '" + value + "'");
     }
 
+    void ReadListenBrainzSetting(int number, const std::string& name, const std::string& value) {
+        if (Lowered(name) == kOnOffName) {
+            if (!ReadOnOff(value, settings_.listenBrainzOn))
+                Complain(number, "enabled is yes or no, not '" + value + "'");
+            return;
+        }
+        if (Lowered(name) != kBaseName)
+            return Complain(number, "unknown setting '" + name + "'");
+        std::string root, error;
+        if (!value.empty() && !ListenBrainzApiRoot(value, root, error))
+            return Complain(number, "base: " + error);
+        settings_.listenBrainzBase = value;
+    }
+
     // A key can do one thing. One the file gives wins over a default (so keys can be swapped);
     // of two that the file gives, the earlier line wins and the later is reported.
     void SettleSharedKeys() {
@@ -160,8 +181,8 @@ private:
 
     std::vector<std::string>& problems_;
     TraySettings settings_ = DefaultTraySettings();
-    std::string section_; // "[hotkeys]", "[remote]" or "[mediacontrols]" in lower case; empty:
-                          // none of ours
+    std::string section_; // "[hotkeys]", "[remote]", "[mediacontrols]" or "[listenbrainz]" in
+                          // lower case; empty: none of ours
     int givenOnLine_[kHotkeyActionCount] = {}; // 0: the default
 };
 
@@ -218,5 +239,10 @@ std::string WriteTraySettings(const TraySettings& settings) {
         std::string("; the player in Windows' own media controls (volume flyout, lock screen)\n[") +
         kMediaControlsSection + "]\n" + kOnOffName + "=" +
         (settings.mediaControlsOn ? "yes" : "no") + "\n";
+    text += std::string("; listens sent to ListenBrainz, or to the server at base (empty: "
+                        "ListenBrainz's own)\n[") +
+            kListenBrainzSection + "]\n" + kOnOffName + "=" +
+            (settings.listenBrainzOn ? "yes" : "no") + "\n" + kBaseName + "=" +
+            settings.listenBrainzBase + "\n";
     return text;
 }

@@ -25,12 +25,15 @@ struct TraySettings {
     RemoteReach remote = RemoteReach::Off;
     unsigned short remotePort = kDefaultRemotePort;
     bool mediaControlsOn = true;
+    bool listenBrainzOn = false;
+    std::string listenBrainzBase; // as the user gave it; empty: the service's own
 
     const Hotkey& Key(HotkeyAction action) const { return keys[(int)action]; }
     Hotkey& Key(HotkeyAction action) { return keys[(int)action]; }
     bool operator==(const TraySettings& other) const {
         return hotkeysOn == other.hotkeysOn && keys == other.keys && remote == other.remote &&
-               remotePort == other.remotePort && mediaControlsOn == other.mediaControlsOn;
+               remotePort == other.remotePort && mediaControlsOn == other.mediaControlsOn &&
+               listenBrainzOn == other.listenBrainzOn && listenBrainzBase == other.listenBrainzBase;
     }
 };
 
