@@ -27,6 +27,14 @@ void ListenBrainzSender::Wake() {
     wake_.notify_all();
 }
 
+void ListenBrainzSender::PlayingNow(const Listen& listen) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        playingNow_ = listen;
+    }
+    wake_.notify_all();
+}
+
 ListenBrainzSenderState ListenBrainzSender::State() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return state_;
@@ -38,7 +46,9 @@ void ListenBrainzSender::Run() {
         try {
             if (!store_)
                 store_ = std::make_unique<HistoryStore>(options_.historyPath);
-            next = SendWaiting();
+            next = SendPlayingNow();
+            if (next == Next::More)
+                next = SendWaiting();
         } catch (const std::exception& error) {
             store_.reset(); // opened afresh on the next try
             next = Failed({AnswerMeaning::Retry, RetryWaitSeconds(failures_),
@@ -50,11 +60,28 @@ void ListenBrainzSender::Run() {
             return;
         if (next == Next::Idle) {
             std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || woken_; });
+            wake_.wait(lock, [this] { return stopping_ || woken_ || playingNow_; });
             if (stopping_)
                 return;
         }
     }
+}
+
+ListenBrainzSender::Next ListenBrainzSender::SendPlayingNow() {
+    std::optional<Listen> listen;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        listen.swap(playingNow_);
+    }
+    if (!listen)
+        return Next::More;
+    Listen untimed = *listen;
+    untimed.startedAt = kEarliestListenedAt; // the notice carries no time: only its texts matter
+    if (!ListenBrainzRefusal(untimed, options_.client).empty())
+        return Next::More;
+    const AnswerJudgement judgement = client_.Submit(PlayingNowBody(*listen, options_.client), 0);
+    // Only a refused token matters: any other failure just loses this notice.
+    return judgement.meaning == AnswerMeaning::SignedOut ? Failed(judgement) : Next::More;
 }
 
 ListenBrainzSender::Next ListenBrainzSender::SendWaiting() {
@@ -151,5 +178,7 @@ void ListenBrainzSender::Note(const std::string& error) {
 
 bool ListenBrainzSender::Pause(std::chrono::milliseconds length) {
     std::unique_lock<std::mutex> lock(mutex_);
-    return !wake_.wait_for(lock, length, [this] { return stopping_; });
+    const bool stopped = wake_.wait_for(lock, length, [this] { return stopping_; });
+    playingNow_.reset(); // what started before or during the wait is no longer "now"
+    return !stopped;
 }

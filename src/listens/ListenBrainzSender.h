@@ -3,7 +3,8 @@
 // reason (a refused batch of several is sent again one by one to find the listen at fault),
 // a failure that can pass is tried again after the service's or a growing wait, and a refused
 // token stops the sending and is told once. Every wait ends at once when the sender is asked
-// to stop; a request under way ends within the client's time bound.
+// to stop; a request under way ends within the client's time bound. The "playing now" notice
+// goes beside the queue, once, and is never queued nor retried.
 #pragma once
 
 #include "ListenBrainzAnswer.h"
@@ -16,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,12 +52,16 @@ public:
 
     // A listen joined the queue: send it unless a wait the service asked for still runs.
     void Wake();
+    // A track started: the notice goes soon, unless a newer one replaces it first; none goes
+    // while a wait the service asked for runs.
+    void PlayingNow(const Listen& listen);
     ListenBrainzSenderState State() const;
 
 private:
     enum class Next { More, Idle, Wait, Stop };
 
     void Run();
+    Next SendPlayingNow();
     Next SendWaiting();
     Next SendBatch(const ImportBatch& batch, const std::vector<StoredListen>& waiting);
     Next SendOneByOne(const ImportBatch& batch, const std::vector<StoredListen>& waiting);
@@ -70,6 +76,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     bool woken_ = false;
+    std::optional<Listen> playingNow_;
     bool stopping_ = false;
     ListenBrainzSenderState state_;
     int failures_ = 0;

@@ -2,7 +2,8 @@
 // server once through every kind of failure, a refused listen in a batch is found and kept
 // marked, a refused token stops it with one report and nothing lost, an outage delays but
 // loses nothing and its waits grow, the rate limit's wait is kept, and it ends at once when
-// asked even inside a long wait. The service's seconds last a millisecond here.
+// asked even inside a long wait; the "playing now" notice goes once and is never a listen.
+// The service's seconds last a millisecond here.
 #include "HistoryStore.h"
 #include "ListenBrainzSender.h"
 #include "StandInListenBrainz.h"
@@ -200,6 +201,25 @@ TEST_F(ListenBrainzSenderTest, TheRateLimitsWaitIsKept) {
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_GE(requests[1].at - requests[0].at, 400ms);
     ExpectKeptOnce(1);
+}
+
+TEST_F(ListenBrainzSenderTest, PlayingNowGoesOnceAndIsNeverAListen) {
+    server_.Script({{500, "down"}});
+    const auto sender = StartSender();
+    Listen playing;
+    playing.texts = {"C:\\music\\now.mp3", "Now", "Artist", "", "", 0};
+    playing.lengthMs = 200000;
+    sender->PlayingNow(playing);
+    ASSERT_TRUE(Eventually([&] { return server_.Requests().size() == 1; }));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(server_.Requests().size(), 1u); // a failed notice is not sent again
+    sender->PlayingNow(playing);
+    ASSERT_TRUE(Eventually([&] { return server_.Requests().size() == 2; }));
+    for (const auto& request : server_.Requests())
+        EXPECT_NE(request.body.find("\"playing_now\""), std::string::npos) << request.body;
+    std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(server_.Kept().empty());
+    EXPECT_EQ(Queue().waiting, 0);
 }
 
 TEST_F(ListenBrainzSenderTest, ItEndsAtOnceWhenAskedEvenInALongWait) {
