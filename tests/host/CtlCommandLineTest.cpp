@@ -133,6 +133,40 @@ TEST(CtlCommandLine, HistoryOptions) {
               HistoryStyle::Json);
 }
 
+TEST(CtlCommandLine, ScrobblingCommands) {
+    const struct {
+        const char* line;
+        CtlAction action;
+        const char* base;
+    } cases[] = {
+        {"listenbrainz sign-in", CtlAction::ListenBrainzSignIn, ""},
+        {"ListenBrainz Sign-In --base http://127.0.0.1:42010/apis/listenbrainz/1/",
+         CtlAction::ListenBrainzSignIn, "http://127.0.0.1:42010/apis/listenbrainz/1/"},
+        {"listenbrainz sign-out", CtlAction::ListenBrainzSignOut, ""},
+        {"listens status", CtlAction::ListensStatus, ""},
+    };
+    for (const auto& c : cases) {
+        const ParsedCommandLine parsed = ParseCommandLine(Words(c.line));
+        ASSERT_EQ(parsed.outcome, ParsedCommandLine::Run) << c.line << ": " << parsed.error;
+        EXPECT_EQ(parsed.invocation.action, c.action) << c.line;
+        EXPECT_EQ(parsed.invocation.listenBrainzBase, c.base) << c.line;
+    }
+}
+
+// A token typed after sign-in would end in the shell's history: it is refused, never echoed.
+TEST(CtlCommandLine, ATokenOnTheCommandLineIsRefusedUnsaid) {
+    const std::string token = "5f0e8c1d-7a2b-4c3d-9e8f-a1b2c3d4e5f6";
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"listenbrainz", "sign-in", token},
+             {"listenbrainz", "sign-in", "--base", "https://x.example", token},
+             {"listenbrainz", "sign-in", "--token", token}}) {
+        const ParsedCommandLine parsed = ParseCommandLine(args);
+        ASSERT_EQ(parsed.outcome, ParsedCommandLine::UsageError);
+        EXPECT_NE(parsed.error.find("standard input"), std::string::npos) << parsed.error;
+        EXPECT_EQ(parsed.error.find(token), std::string::npos) << parsed.error;
+    }
+}
+
 TEST(CtlCommandLine, CoverNeedsAFile) {
     const ParsedCommandLine parsed = ParseCommandLine({"cover", "--output", "C:\\cover art.jpg"});
     ASSERT_EQ(parsed.outcome, ParsedCommandLine::Run) << parsed.error;
@@ -212,6 +246,15 @@ TEST(CtlCommandLine, MistakesAreUsageErrors) {
         {{"history", "--limit", "0"}, "outside 1..1000000"},
         {{"history", "--limit", "all"}, "not a whole number"},
         {{"history", "--loud"}, "history: unknown option '--loud'"},
+        {{"listenbrainz"}, "give sign-in or sign-out"},
+        {{"listenbrainz", "log-in"}, "give sign-in or sign-out"},
+        {{"listenbrainz", "sign-in", "--base"}, "--base needs a value"},
+        {{"listenbrainz", "sign-in", "--base", "ftp://x.example"}, "--base: "},
+        {{"listenbrainz", "sign-in", "--base", "http://scrobbles.example.com"}, "--base: "},
+        {{"listenbrainz", "sign-out", "now"}, "unexpected 'now'"},
+        {{"listens"}, "listens: give status"},
+        {{"listens", "list"}, "listens: give status"},
+        {{"listens", "status", "--json"}, "unexpected '--json'"},
     };
     for (const UsageCase& c : cases) {
         const ParsedCommandLine parsed = ParseCommandLine(c.args);

@@ -37,6 +37,8 @@ struct FileCase {
     unsigned short remotePort = kDefaultRemotePort;
     bool mediaControlsOn = true;
     bool historyOn = true;
+    bool listenBrainzOn = false;
+    std::string listenBrainzBase = "";
 };
 
 TEST(TraySettings, EachFileGivesWhatItCanAndTheDefaultsForTheRest) {
@@ -115,6 +117,24 @@ TEST(TraySettings, EachFileGivesWhatItCanAndTheDefaultsForTheRest) {
          kDefaultRemotePort,
          true,
          false},
+        {"ListenBrainz on at a server of one's own, then bad values and an unknown name",
+         "[ListenBrainz]\nenabled=yes\nbase=http://192.168.1.20:42010/apis/listenbrainz\n"
+         "enabled=often\nbase=http://scrobbles.example.com\nbase=ftp://x\ntoken=abc\n",
+         true,
+         {},
+         {"line 4: enabled is yes or no, not 'often'",
+          "line 5: base: ", "line 6: base: ", "line 7: unknown setting 'token'"},
+         RemoteReach::Off,
+         kDefaultRemotePort,
+         true,
+         true,
+         true,
+         "http://192.168.1.20:42010/apis/listenbrainz"},
+        {"ListenBrainz off, its base back to the service's own",
+         "[listenbrainz]\nbase=https://x.example/1\nenabled=no\nbase=\n",
+         true,
+         {},
+         {}},
         {"keys outside the section are not read",
          "next=Ctrl+Alt+N\n[other]\nstop=\n",
          true,
@@ -133,6 +153,8 @@ TEST(TraySettings, EachFileGivesWhatItCanAndTheDefaultsForTheRest) {
         EXPECT_EQ(read.remotePort, c.remotePort) << c.what;
         EXPECT_EQ(read.mediaControlsOn, c.mediaControlsOn) << c.what;
         EXPECT_EQ(read.historyOn, c.historyOn) << c.what;
+        EXPECT_EQ(read.listenBrainzOn, c.listenBrainzOn) << c.what;
+        EXPECT_EQ(read.listenBrainzBase, c.listenBrainzBase) << c.what;
         for (int i = 0; i < kHotkeyActionCount; ++i)
             EXPECT_EQ(HotkeyName(read.keys[i]), HotkeyName(expected.keys[i]))
                 << c.what << ": " << HotkeyActionName((HotkeyAction)i);
@@ -171,6 +193,8 @@ TEST(TraySettings, WrittenTextReadsBackTheSameWithoutProblems) {
     changed.remotePort = 1;
     changed.mediaControlsOn = false;
     changed.historyOn = false;
+    changed.listenBrainzOn = true;
+    changed.listenBrainzBase = "https://scrobbles.example.org/apis/listenbrainz/1/";
     for (const TraySettings& settings : {DefaultTraySettings(), changed}) {
         std::vector<std::string> problems;
         const std::string text = WriteTraySettings(settings);

@@ -1,5 +1,6 @@
 #include "CtlCommandLine.h"
 
+#include "ListenBrainzAddress.h"
 #include "QuaveraProtocol.h"
 #include "TextHelpers.h"
 #include "UtcTime.h"
@@ -85,6 +86,10 @@ private:
             return ReadCoverOptions();
         if (name == "history")
             return ReadHistoryOptions();
+        if (name == "listenbrainz")
+            return ReadListenBrainzCommand();
+        if (name == "listens")
+            return ReadListensCommand();
         ValueUse use = ValueUse::None;
         if (FindNamedAction(name, use))
             return ReadAction(name, use);
@@ -173,6 +178,38 @@ private:
             }
         }
         return history.since < history.until || Fail("--since must come before --until");
+    }
+
+    bool ReadListenBrainzCommand() {
+        const std::string what = HasNext() ? Lowered(args_[at_++]) : "";
+        if (what == "sign-out") {
+            result_.invocation.action = CtlAction::ListenBrainzSignOut;
+            return true;
+        }
+        if (what != "sign-in")
+            return Fail("listenbrainz: give sign-in or sign-out");
+        result_.invocation.action = CtlAction::ListenBrainzSignIn;
+        std::string& base = result_.invocation.listenBrainzBase;
+        if (HasNext() && args_[at_] == "--base") {
+            ++at_;
+            std::string root, error;
+            if (!TakeValue("--base", base))
+                return false;
+            if (!ListenBrainzApiRoot(base, root, error))
+                return Fail("--base: " + error);
+        }
+        // Whatever else was given may be the token: never echoed, and refused.
+        if (HasNext())
+            return Fail("sign-in reads the token from standard input, never from the command "
+                        "line (the extra argument was not kept)");
+        return true;
+    }
+
+    bool ReadListensCommand() {
+        if (!HasNext() || Lowered(args_[at_++]) != "status")
+            return Fail("listens: give status");
+        result_.invocation.action = CtlAction::ListensStatus;
+        return true;
     }
 
     bool TakeTime(const std::string& option, std::int64_t& seconds) {

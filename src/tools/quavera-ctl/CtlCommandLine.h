@@ -11,16 +11,19 @@
 #include <vector>
 
 enum class CtlAction {
-    Status,  // print the player's status
-    Command, // send one player command
-    SetMode, // switch between file and disc mode
-    Mute,    // mute on, off or over
-    Tracks,  // list the tracks
-    Drives,  // list the drives
-    Version, // print the player's version
-    Launch,  // start the player's program
-    Cover,   // write the playing file's picture
-    History, // print the listening history
+    Status,              // print the player's status
+    Command,             // send one player command
+    SetMode,             // switch between file and disc mode
+    Mute,                // mute on, off or over
+    Tracks,              // list the tracks
+    Drives,              // list the drives
+    Version,             // print the player's version
+    Launch,              // start the player's program
+    Cover,               // write the playing file's picture
+    History,             // print the listening history
+    ListenBrainzSignIn,  // keep a token read from standard input and switch the service on
+    ListenBrainzSignOut, // forget the token and switch the service off
+    ListensStatus,       // each scrobbling service's state and queue
 };
 
 struct StatusRequest {
@@ -49,6 +52,7 @@ struct Invocation {
     StatusRequest status;
     std::string coverPath; // UTF-8, for Cover
     HistoryRequest history;
+    std::string listenBrainzBase; // for ListenBrainzSignIn; empty: as tray.ini has it
 };
 
 struct ParsedCommandLine {

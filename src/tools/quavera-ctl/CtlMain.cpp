@@ -7,6 +7,7 @@
 #include "HistoryCommand.h"
 #include "PlayerCommand.h"
 #include "PlayerLink.h"
+#include "ScrobblingCommands.h"
 #include "StatusCommand.h"
 #include "TextOutput.h"
 #include "UsageText.h"
@@ -31,6 +32,12 @@ int Run(const Invocation& invocation) {
         return LaunchPlayer();
     if (invocation.action == CtlAction::History)
         return RunHistory(invocation.history);
+    if (invocation.action == CtlAction::ListenBrainzSignIn)
+        return RunListenBrainzSignIn(invocation.listenBrainzBase);
+    if (invocation.action == CtlAction::ListenBrainzSignOut)
+        return RunListenBrainzSignOut();
+    if (invocation.action == CtlAction::ListensStatus)
+        return RunListensStatus();
     PlayerSession session(invocation.timeoutMs != 0 ? invocation.timeoutMs
                                                     : PlayerLink::kSendTimeoutMs);
     if (invocation.action == CtlAction::Status)

@@ -10,6 +10,7 @@ constexpr int kExitNoPlayer = 1; // none running, or it did not answer in time; 
 constexpr int kExitUsage = 2;
 constexpr int kExitOutputFailed = 3;
 constexpr int kExitNoHistory = 4; // none kept yet, or it could not be read
+constexpr int kExitSignIn = 5;    // a sign-in or sign-out did not happen; nothing half done
 
 // Says that the player is absent or hung (within timeoutMs, the bound of each send); gives
 // kExitNoPlayer.

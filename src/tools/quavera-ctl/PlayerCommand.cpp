@@ -48,6 +48,9 @@ std::string Carry(PlayerSession& session, const Invocation& invocation) {
     case CtlAction::Launch:
     case CtlAction::Cover:
     case CtlAction::History:
+    case CtlAction::ListenBrainzSignIn:
+    case CtlAction::ListenBrainzSignOut:
+    case CtlAction::ListensStatus:
         break;
     }
     return "";

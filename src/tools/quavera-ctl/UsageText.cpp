@@ -22,6 +22,10 @@ const char kQueryCommands[] =
   cover --output FILE     write the playing file's cover picture (JPEG or PNG) to FILE
   history [--json | --csv] [--since TIME] [--until TIME] [--limit N]
                           the listening history the tray keeps (see below)
+  listenbrainz sign-in [--base URL]
+                          check the token read from standard input, keep it and send listens
+  listenbrainz sign-out   forget the token and stop sending; the queue stays
+  listens status          each scrobbling service's state and how many listens wait
 )";
 
 constexpr size_t kHelpColumn = 26;
@@ -86,6 +90,16 @@ history:
   --json prints one JSON array of objects; --csv prints comma-separated values, a header first.
 )";
 
+const char kScrobbling[] = R"(
+listenbrainz:
+  sign-in reads the token (listenbrainz.org's settings page) from standard input, never from
+  the command line: typed at a console it is not shown. It is checked with the server, kept
+  sealed for this Windows user in %APPDATA%\QuaveraControl\listenbrainz.token (never in
+  tray.ini), and [listenbrainz] enabled=yes is written to tray.ini. --base sends to another
+  server that speaks ListenBrainz's API (with or without the trailing /1); plain http only for
+  this computer or the local network.
+)";
+
 const char kExitCodes[] = R"(
 exit codes:
   0  done
@@ -93,6 +107,8 @@ exit codes:
   2  usage error; nothing was sent
   3  the output could not be written
   4  the listening history could not be read
+  5  a sign-in or sign-out did not happen (the token refused, the server unreachable, or the
+     token or tray.ini not written)
 )";
 
 } // namespace
@@ -102,7 +118,7 @@ std::string FullUsage(unsigned defaultTimeoutMs) {
            "\n  --timeout MS  how long each message may wait for the player (default " +
            std::to_string(defaultTimeoutMs) + ", at most " + std::to_string(kMaxTimeoutMs) + ")\n" +
            kStatusCommand + ActionLines() + kQueryCommands + kStatus +
-           "\nfields: " + StatusFieldNames() + "\n" + kHistory + kExitCodes;
+           "\nfields: " + StatusFieldNames() + "\n" + kHistory + kScrobbling + kExitCodes;
 }
 
 std::string ShortUsage() {

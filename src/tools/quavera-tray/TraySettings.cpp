@@ -1,5 +1,6 @@
 #include "TraySettings.h"
 
+#include "ListenBrainzAddress.h"
 #include "TextHelpers.h"
 
 namespace {
@@ -9,6 +10,8 @@ const char kOnOffName[] = "enabled";
 const char kRemoteSection[] = "remote";
 const char kMediaControlsSection[] = "mediacontrols";
 const char kHistorySection[] = "history";
+const char kListenBrainzSection[] = "listenbrainz";
+const char kBaseName[] = "base";
 const char kReachName[] = "reach";
 const char kPortName[] = "port";
 
@@ -83,7 +86,8 @@ private:
             if (section_ != std::string("[") + kSection + "]" &&
                 section_ != std::string("[") + kRemoteSection + "]" &&
                 section_ != std::string("[") + kMediaControlsSection + "]" &&
-                section_ != std::string("[") + kHistorySection + "]") {
+                section_ != std::string("[") + kHistorySection + "]" &&
+                section_ != std::string("[") + kListenBrainzSection + "]") {
                 section_.clear();
                 Complain(number, "unknown section " + line + "; its lines are left out");
             }
@@ -104,6 +108,9 @@ private:
         if (section_ == std::string("[") + kHistorySection + "]")
             return ReadSwitch(number, std::string(Trimmed(line.substr(0, equals))),
                               std::string(Trimmed(line.substr(equals + 1))), settings_.historyOn);
+        if (section_ == std::string("[") + kListenBrainzSection + "]")
+            return ReadListenBrainzSetting(number, std::string(Trimmed(line.substr(0, equals))),
+                                           std::string(Trimmed(line.substr(equals + 1))));
         ReadSetting(number, std::string(Trimmed(line.substr(0, equals))),
                     std::string(Trimmed(line.substr(equals + 1))));
     }
@@ -143,6 +150,20 @@ private:
             Complain(number, "enabled is yes or no, not '" + value + "'");
     }
 
+    void ReadListenBrainzSetting(int number, const std::string& name, const std::string& value) {
+        if (Lowered(name) == kOnOffName) {
+            if (!ReadOnOff(value, settings_.listenBrainzOn))
+                Complain(number, "enabled is yes or no, not '" + value + "'");
+            return;
+        }
+        if (Lowered(name) != kBaseName)
+            return Complain(number, "unknown setting '" + name + "'");
+        std::string root, error;
+        if (!value.empty() && !ListenBrainzApiRoot(value, root, error))
+            return Complain(number, "base: " + error);
+        settings_.listenBrainzBase = value;
+    }
+
     // A key can do one thing. One the file gives wins over a default (so keys can be swapped);
     // of two that the file gives, the earlier line wins and the later is reported.
     void SettleSharedKeys() {
@@ -167,7 +188,8 @@ private:
 
     std::vector<std::string>& problems_;
     TraySettings settings_ = DefaultTraySettings();
-    std::string section_; // "[hotkeys]", "[remote]", "[mediacontrols]" or "[history]" in
+    std::string section_; // "[hotkeys]", "[remote]", "[mediacontrols]", "[history]" or
+                          // "[listenbrainz]" in
                           // lower case; empty: none of ours
     int givenOnLine_[kHotkeyActionCount] = {}; // 0: the default
 };
@@ -228,5 +250,10 @@ std::string WriteTraySettings(const TraySettings& settings) {
     text +=
         std::string("; the listening history, in %APPDATA%\\QuaveraControl\\listens.sqlite3\n[") +
         kHistorySection + "]\n" + kOnOffName + "=" + (settings.historyOn ? "yes" : "no") + "\n";
+    text += std::string("; listens sent to ListenBrainz, or to the server at base (empty: "
+                        "ListenBrainz's own)\n[") +
+            kListenBrainzSection + "]\n" + kOnOffName + "=" +
+            (settings.listenBrainzOn ? "yes" : "no") + "\n" + kBaseName + "=" +
+            settings.listenBrainzBase + "\n";
     return text;
 }

@@ -27,13 +27,16 @@ struct TraySettings {
     unsigned short remotePort = kDefaultRemotePort;
     bool mediaControlsOn = true;
     bool historyOn = true;
+    bool listenBrainzOn = false;
+    std::string listenBrainzBase; // as the user gave it; empty: the service's own
 
     const Hotkey& Key(HotkeyAction action) const { return keys[(int)action]; }
     Hotkey& Key(HotkeyAction action) { return keys[(int)action]; }
     bool operator==(const TraySettings& other) const {
         return hotkeysOn == other.hotkeysOn && keys == other.keys && remote == other.remote &&
                remotePort == other.remotePort && mediaControlsOn == other.mediaControlsOn &&
-               historyOn == other.historyOn;
+               historyOn == other.historyOn && listenBrainzOn == other.listenBrainzOn &&
+               listenBrainzBase == other.listenBrainzBase;
     }
 };
 

@@ -55,6 +55,22 @@ CtlResult RunCtl(const std::wstring& arguments) {
     return result;
 }
 
+// The child takes this process's standard input, so it is this file for the run.
+CtlResult RunCtlWithInput(const std::wstring& arguments, const std::string& input) {
+    const std::wstring inPath = FreshOutputPath(L"in");
+    WriteWholeFile(inPath, input);
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    const HANDLE in = CreateFileW(inPath.c_str(), GENERIC_READ, FILE_SHARE_READ, &inheritable,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE ours = GetStdHandle(STD_INPUT_HANDLE);
+    SetStdHandle(STD_INPUT_HANDLE, in);
+    const CtlResult result = RunCtl(arguments);
+    SetStdHandle(STD_INPUT_HANDLE, ours);
+    CloseHandle(in);
+    DeleteFileW(inPath.c_str());
+    return result;
+}
+
 CtlFollower::CtlFollower() : outPath_(FreshOutputPath(L"out")), errPath_(FreshOutputPath(L"err")) {}
 
 CtlFollower::~CtlFollower() {

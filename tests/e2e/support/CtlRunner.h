@@ -18,6 +18,8 @@ struct CtlResult {
 
 // arguments: the command line after the program's name, quoted as needed.
 CtlResult RunCtl(const std::wstring& arguments);
+// The same with these bytes as its standard input, as a pipe or a redirected file gives them.
+CtlResult RunCtlWithInput(const std::wstring& arguments, const std::string& input);
 
 // A quavera-ctl that keeps running (status --follow); ended when the object goes.
 class CtlFollower {

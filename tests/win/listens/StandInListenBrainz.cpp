@@ -14,7 +14,7 @@ using boost::asio::ip::tcp;
 namespace {
 
 // Why the service would refuse the body with 400; empty when it would not.
-std::string BodyFault(const std::string& text) {
+std::string BodyFault(const std::string& text, const std::string& refusedTitle) {
     const auto body = nlohmann::json::parse(text, nullptr, false);
     if (!body.is_object() || !body.contains("listen_type") || !body.contains("payload") ||
         !body["payload"].is_array())
@@ -39,6 +39,8 @@ std::string BodyFault(const std::string& text) {
                 metadata[name].get<std::string>().empty())
                 return std::string("JSON document does not contain required track_metadata.") +
                        name;
+        if (!refusedTitle.empty() && metadata["track_name"] == refusedTitle)
+            return "Value for key track_name is refused.";
     }
     return "";
 }
@@ -71,6 +73,28 @@ std::vector<StandInListenBrainz::Request> StandInListenBrainz::Requests() const 
     return requests_;
 }
 
+void StandInListenBrainz::RefuseTitle(std::string title) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    refusedTitle_ = std::move(title);
+}
+
+std::map<std::string, int> StandInListenBrainz::Kept() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return kept_;
+}
+
+void StandInListenBrainz::Keep(const std::string& text) {
+    const auto body = nlohmann::json::parse(text);
+    if (body["listen_type"] == "playing_now")
+        return;
+    for (const auto& listen : body["payload"]) {
+        const auto& metadata = listen["track_metadata"];
+        ++kept_[std::to_string(listen["listened_at"].get<std::int64_t>()) + "|" +
+                metadata["artist_name"].get<std::string>() + "|" +
+                metadata["track_name"].get<std::string>()];
+    }
+}
+
 StandInListenBrainz::Reply StandInListenBrainz::Answer(const Request& request) {
     std::lock_guard<std::mutex> lock(mutex_);
     requests_.push_back(request);
@@ -80,9 +104,11 @@ StandInListenBrainz::Reply StandInListenBrainz::Answer(const Request& request) {
         script_.erase(script_.begin());
     }
     if (request.target == "/1/submit-listens" && reply.status == 200 && !reply.drop) {
-        const std::string fault = BodyFault(request.body);
+        const std::string fault = BodyFault(request.body, refusedTitle_);
         if (!fault.empty())
             reply = {400, nlohmann::json{{"code", 400}, {"error", fault}}.dump()};
+        else if (reply.body.find("\"ok\"") != std::string::npos)
+            Keep(request.body);
     }
     return reply;
 }
@@ -100,7 +126,8 @@ void StandInListenBrainz::Serve() {
         if (error)
             continue;
         const Request request{std::string(incoming.method_string()), std::string(incoming.target()),
-                              std::string(incoming[http::field::authorization]), incoming.body()};
+                              std::string(incoming[http::field::authorization]), incoming.body(),
+                              std::chrono::steady_clock::now()};
         const Reply reply = Answer(request);
         std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
         if (reply.drop)

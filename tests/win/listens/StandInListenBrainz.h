@@ -1,12 +1,15 @@
 // A stand-in ListenBrainz server of the tests' own on loopback, after the service's published
 // API: it checks each submit-listens body as the service does (listen types, the members a
 // listen may have, the required names, at most 1000 listens) and answers 400 when it fails,
-// and otherwise answers as scripted: a status, a rate-limit wait, slowly, or not at all.
+// and otherwise answers as scripted: a status, a rate-limit wait, slowly, or not at all. The
+// listens it took are kept as the service keeps them: one per time, artist and title.
 #pragma once
 
 #include <boost/asio/ip/tcp.hpp>
 
 #include <atomic>
+#include <chrono>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -32,6 +35,7 @@ public:
         std::string target;
         std::string authorization;
         std::string body;
+        std::chrono::steady_clock::time_point at;
     };
 
     StandInListenBrainz();
@@ -42,16 +46,24 @@ public:
     // The answers to the next requests, in order; after them every request is answered 200.
     void Script(std::vector<Reply> replies);
     std::vector<Request> Requests() const;
+    // A listen with this title makes the whole body refused with 400, as a listen the
+    // service will never take does.
+    void RefuseTitle(std::string title);
+    // Each listen taken ("listened_at|artist|title") and how many times it was sent and taken.
+    std::map<std::string, int> Kept() const;
 
 private:
     void Serve();
     Reply Answer(const Request& request);
+    void Keep(const std::string& body);
 
     boost::asio::io_context io_;
     boost::asio::ip::tcp::acceptor acceptor_;
     mutable std::mutex mutex_;
     std::vector<Reply> script_;
     std::vector<Request> requests_;
+    std::string refusedTitle_;
+    std::map<std::string, int> kept_;
     std::atomic<bool> stopping_{false};
     std::thread thread_;
 };
