@@ -233,7 +233,7 @@ void TrayWindow::Carry(TrayCommand command) {
         // The keys change at once, whatever saving the choice meets.
         settings_.hotkeysOn = !settings_.hotkeysOn;
         ApplyHotkeys();
-        file_.Save(settings_);
+        SaveSettings();
         return;
     case kStartWithWindows:
         SetStartWithWindows(!StartsWithWindows());
@@ -248,7 +248,7 @@ void TrayWindow::Carry(TrayCommand command) {
         settings_.mediaControlsOn = !settings_.mediaControlsOn;
         ApplyMediaControls();
         ApplyMediaKeys();
-        file_.Save(settings_);
+        SaveSettings();
         return;
     default:
         if (RemoteReach reach; RemoteReachOf(command, reach))
@@ -257,6 +257,15 @@ void TrayWindow::Carry(TrayCommand command) {
             Submit(action);
         return;
     }
+}
+
+// quavera-ctl signs in and out of ListenBrainz in the same file while the companion runs: that
+// part is read again rather than written back as it was at the start.
+void TrayWindow::SaveSettings() {
+    const TraySettings onDisk = file_.Load();
+    settings_.listenBrainzOn = onDisk.listenBrainzOn;
+    settings_.listenBrainzBase = onDisk.listenBrainzBase;
+    file_.Save(settings_);
 }
 
 // Only a media key set as a hotkey changes with the media controls.
@@ -301,7 +310,7 @@ void TrayWindow::OnRemoteStarted(bool listening, LPARAM number) {
 void TrayWindow::ChooseRemote(RemoteReach reach) {
     settings_.remote = reach;
     ApplyRemote();
-    file_.Save(settings_);
+    SaveSettings();
 }
 
 void TrayWindow::ShowPhoneLink() {

@@ -43,6 +43,7 @@ private:
     void Carry(TrayCommand command);
     void ApplyHotkeys();
     void ApplyMediaKeys();
+    void SaveSettings();
     void ApplyRemote();
     void OnRemoteStarted(bool listening, LPARAM number);
     void ChooseRemote(RemoteReach reach);
