@@ -48,8 +48,10 @@ if [ ! -f "$amalgamation/sqlite3.c" ]; then
   echo "build-sqlite: making SQLite's single source file"
   rm -rf "$amalgamation"
   mkdir -p "$amalgamation"
+  # The file is made by tools built and run here: with this machine's own compiler, whatever
+  # the build tree that asked first compiles for (a release tree's is the cross compiler).
   step "$amalgamation.log" "making sqlite3.c (configure, make sqlite3.c: needs tclsh)" \
-    sh -c "cd '$amalgamation' && '$source_dir/configure' --disable-tcl && make sqlite3.c"
+    env -u CFLAGS CC=cc sh -c "cd '$amalgamation' && '$source_dir/configure' --disable-tcl && make sqlite3.c"
 fi
 
 # What the history needs and nothing more: no extension loading (no code from outside files),
