@@ -122,6 +122,9 @@ void PlayerFeed::Run(HANDLE started) {
                 return;
         }
         ULONGLONG now = GetTickCount64();
+        if (readSoon_ && nextRead > now + kSoonMs)
+            nextRead = now + kSoonMs;
+        readSoon_ = false;
         if (now >= nextRead) {
             Publish(session);
             // A read that overran (a hung player) starts the next interval afresh rather than

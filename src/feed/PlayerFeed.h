@@ -49,6 +49,11 @@ public:
     // users see its effect at once rather than at the next interval).
     std::optional<PlayerStatus> Publish(PlayerSession& session);
 
+    // From inside a job that changed the player: a read follows within kSoonMs, once, after
+    // whatever jobs come meanwhile, so a run of hotkeys goes out before the read they share.
+    void ReadSoon() { readSoon_ = true; }
+    static constexpr unsigned kSoonMs = 25;
+
 private:
     struct Pending {
         Job job;
@@ -74,6 +79,7 @@ private:
     PlayerReading latest_;
     // Set when a send was given up, until the next interval's read looks the player up again.
     bool hungUntilNextRead_ = false;
+    bool readSoon_ = false; // the feed's thread only
     // Read on a thread of their own; a status read only looks up what is known.
     FileDetailsReader fileDetails_;
     std::thread thread_;

@@ -44,16 +44,14 @@ TrayView ViewOf(const PlayerReading& reading) {
     return view;
 }
 
-bool IsValuelessAction(const std::string& actionName) {
-    PlayerAction action;
+bool ValuelessAction(const std::string& actionName, PlayerAction& action) {
     std::string refused;
     return MakeNamedAction(actionName, nullptr, action, refused);
 }
 
 bool CarryOut(PlayerSession& session, const std::string& actionName) {
     PlayerAction action;
-    std::string refused;
-    return MakeNamedAction(actionName, nullptr, action, refused) && CarryOut(session, action);
+    return ValuelessAction(actionName, action) && CarryOut(session, action);
 }
 
 bool CarryOut(PlayerSession& session, const PlayerAction& action) {

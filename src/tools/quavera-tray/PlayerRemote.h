@@ -20,12 +20,12 @@ struct TrayView {
 // The view of a reading, with the album once its file has been read.
 TrayView ViewOf(const PlayerReading& reading);
 
-// Whether the action of that name from the table can be carried out with no value (mute
-// toggles); nothing is sent for a name the table does not have or one that needs a value.
-bool IsValuelessAction(const std::string& actionName);
+// The action of that name from the table with no value (mute toggles); false for a name the
+// table does not have or one that needs a value: nothing is to be sent for those.
+bool ValuelessAction(const std::string& actionName, PlayerAction& action);
 
 // Carries out that action on a freshly found player. False when no player answered, and for a
-// name IsValuelessAction refuses.
+// name ValuelessAction refuses.
 bool CarryOut(PlayerSession& session, const std::string& actionName);
 bool CarryOut(PlayerSession& session, const PlayerAction& action);
 

@@ -146,14 +146,11 @@ void TrayWindow::ShowLatestView() {
     icon_->SetTip(view_.tip);
 }
 
-// The command, then a reading that every part of the companion sees at once. While the player
-// is found hung, the feed gives it up without waiting.
+// The command, then a reading soon after that every part of the companion sees. While the
+// player is found hung, the feed gives it up without waiting.
 void TrayWindow::Submit(const std::string& actionName) {
-    if (!IsValuelessAction(actionName))
-        return;
     PlayerAction action;
-    std::string refused;
-    if (MakeNamedAction(actionName, nullptr, action, refused))
+    if (ValuelessAction(actionName, action))
         Submit(action);
 }
 
@@ -161,7 +158,7 @@ void TrayWindow::Submit(const PlayerAction& action) {
     feed_.Submit(
         [this, action](PlayerSession& session) {
             if (CarryOut(session, action))
-                feed_.Publish(session);
+                feed_.ReadSoon();
         },
         [](PlayerSession&) {});
 }

@@ -150,7 +150,8 @@ TEST(TrayPlayer, ANameOutsideTheTableSendsNothing) {
     const LRESULT commands = sim.State(SIM_STATE_COMMAND_COUNT);
     PlayerSession session;
     for (const char* name : {"shuffle", "", "Mute ", "volume", "repeat"}) {
-        EXPECT_FALSE(IsValuelessAction(name)) << name;
+        PlayerAction action;
+        EXPECT_FALSE(ValuelessAction(name, action)) << name;
         EXPECT_FALSE(CarryOut(session, name)) << name;
     }
     EXPECT_EQ(sim.State(SIM_STATE_COMMAND_COUNT), commands);
