@@ -97,15 +97,39 @@ def register_stand_in_controls(rig, register):
                            capture_output=True)
 
 
-def media_controls_share(rig, port, cpu_seconds):
+def share_with_stand_in_controls(rig, port, seconds):
     register_stand_in_controls(rig, True)
     try:
         tray, _ = start_tray(rig, "off", port, media="yes")
-        share = web_bench.core_share(tray.pid, cpu_seconds)
+        share = web_bench.core_share(tray.pid, seconds)
         stop_tray(rig, tray)
         return share
     finally:
         register_stand_in_controls(rig, False)
+
+
+def share_with_remote(rig, port, seconds):
+    tray, web = start_tray(rig, "local", port)
+    share = with_event_clients(web, 1, lambda: web_bench.core_share(tray.pid, seconds))
+    stop_tray(rig, tray)
+    return share
+
+
+def share_plain(rig, port, seconds):
+    tray, _ = start_tray(rig, "off", port)
+    share = web_bench.core_share(tray.pid, seconds)
+    stop_tray(rig, tray)
+    return share
+
+
+def shares_in_turn(rig, port, cpu_seconds):
+    """Each kind of companion's share over cpu_seconds, taken as two halves in the order
+    A B C C B A, so that a drift of the machine over the run weighs on all of them alike."""
+    kinds = {"on": share_with_remote, "off": share_plain, "media": share_with_stand_in_controls}
+    shares = {kind: 0.0 for kind in kinds}
+    for kind in ("on", "off", "media", "media", "off", "on"):
+        shares[kind] += kinds[kind](rig, port, cpu_seconds / 2) / 2
+    return shares
 
 
 def reads_over(sim, seconds):
@@ -133,20 +157,17 @@ def main():
         # Playing, so the status changes every read and goes out to every event client.
         if web.command("play", 1).status != 200:
             raise webrig.RigError("the companion's remote did not start the player")
-        on = with_event_clients(web, 1, lambda: web_bench.core_share(tray.pid, cpu_seconds))
         reads = reads_over(sim, READ_COUNT_SECONDS)
         quiet = hotkey_times(rig)
         crowded = with_event_clients(web, EVENT_CLIENTS, lambda: hotkey_times(rig))
         stop_tray(rig, tray)
-        tray, _ = start_tray(rig, "off", port)
-        off = web_bench.core_share(tray.pid, cpu_seconds)
-        stop_tray(rig, tray)
-        media = media_controls_share(rig, port, cpu_seconds)
+        shares = shares_in_turn(rig, port, cpu_seconds)
+        on, off, media = shares["on"], shares["off"], shares["media"]
         alone = rig.start_web()
         web_alone = with_event_clients(alone, 1,
                                        lambda: web_bench.core_share(alone.pid, cpu_seconds))
-        print(f"processor time beside the playing simulator ({cpu_seconds} s each, share of one "
-              "core)")
+        print(f"processor time beside the playing simulator ({cpu_seconds} s each in two turns, "
+              "share of one core)")
         print(f"  quavera-tray, remote on, 1 event client: {on:.2f} % (no goal)")
         print(f"  quavera-tray, remote off:                {off:.2f} % (no goal)")
         print(f"  quavera-web alone, 1 event client:       {web_alone:.2f} % (no goal)")

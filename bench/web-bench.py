@@ -104,12 +104,30 @@ def ticks_of(pid):
     return int(fields[11]) + int(fields[12])  # utime and stime, the 14th and 15th fields
 
 
+def run_seconds_of(pid):
+    """Processor time of pid's threads so far: the scheduler's own count (nanoseconds) where the
+    kernel shows it, else the clock ticks. A share of half a percent over a minute is some thirty
+    ticks, too coarse to compare two such shares. Threads that ended are not counted, which the
+    steady programs measured here do not mind."""
+    total, seen = 0.0, False
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/sched") as sched:
+                for line in sched:
+                    if line.startswith("se.sum_exec_runtime"):
+                        total += float(line.split(":")[1]) / 1000
+                        seen = True
+        except OSError:
+            pass
+    return total if seen else ticks_of(pid) / HERTZ
+
+
 def core_share(pid, seconds):
     """Percent of one core that process pid took over the next seconds."""
     time.sleep(SETTLE_SECONDS)
-    before = ticks_of(pid)
+    before = run_seconds_of(pid)
     time.sleep(seconds)
-    return 100 * (ticks_of(pid) - before) / HERTZ / seconds
+    return 100 * (run_seconds_of(pid) - before) / seconds
 
 
 def server_cpu(web, seconds):

@@ -28,6 +28,8 @@ public:
         : socket_(std::move(socket)), hub_(hub) {}
 
     void Start(std::string first) {
+        error_code ignored;
+        socket_.non_blocking(true, ignored);
         Write(std::move(first));
         WatchForClose();
     }
@@ -54,13 +56,29 @@ public:
         return writing_ && now - writeStarted_ >= kWriteBound;
     }
 
+    bool Writing() const { return writing_; }
+
 private:
+    // An event is written at once while the kernel takes it, which is nearly always; only the
+    // rest waits for the socket. Under Wine each overlapped write costs the network thread
+    // another wake and several round trips to the server process.
     void Write(std::string text) {
+        current_ = std::move(text);
+        error_code error;
+        const size_t written = socket_.write_some(asio::buffer(current_), error);
+        if (error && error != asio::error::would_block) {
+            Close();
+            return;
+        }
+        if (written == current_.size()) {
+            Written(error_code());
+            return;
+        }
         writing_ = true;
         writeStarted_ = std::chrono::steady_clock::now();
-        current_ = std::move(text);
+        hub_.WriteWaits();
         asio::async_write(
-            socket_, asio::buffer(current_),
+            socket_, asio::buffer(current_) + written,
             [self = shared_from_this()](error_code error, size_t) { self->Written(error); });
     }
 
@@ -95,6 +113,8 @@ private:
     std::array<char, 256> sink_{};
 };
 
+EventHub::EventHub(std::function<void()> writeWaits) : writeWaits_(std::move(writeWaits)) {}
+
 void EventHub::Add(asio::ip::tcp::socket socket, const std::string& head,
                    const std::string& firstEvent) {
     if (clients_.size() >= kMaxEventClients)
@@ -119,6 +139,22 @@ void EventHub::CloseAll() {
 void EventHub::Remove(const EventClient* client) {
     clients_.remove_if(
         [client](const std::shared_ptr<EventClient>& c) { return c.get() == client; });
+}
+
+void EventHub::WriteWaits() const {
+    if (writeWaits_)
+        writeWaits_();
+}
+
+bool EventHub::Writing() const {
+    for (const std::shared_ptr<EventClient>& client : clients_)
+        if (client->Writing())
+            return true;
+    return false;
+}
+
+std::chrono::steady_clock::time_point EventHub::NextKeepAlive() const {
+    return lastKeepAlive_ + kKeepAlivePeriod;
 }
 
 void EventHub::Sweep(std::chrono::steady_clock::time_point now) {

@@ -5,6 +5,8 @@
 
 #include <boost/asio/post.hpp>
 
+#include <algorithm>
+
 namespace asio = boost::asio;
 using asio::ip::tcp;
 
@@ -34,6 +36,7 @@ bool Listener::Start(const tcp::endpoint& endpoint, std::string& error) {
                                                     : code.message();
         return false;
     }
+    state_.WhenEventWriteWaits([this] { SweepSoon(); });
     Accept();
     SweepLater();
     return true;
@@ -88,6 +91,7 @@ void Listener::Admit(tcp::socket socket) {
     auto session = std::make_shared<HttpSession>(std::move(socket), state_);
     sessions_.push_back(session);
     session->Start();
+    SweepSoon();
 }
 
 bool Listener::DropOldestWaiting() {
@@ -104,9 +108,26 @@ bool Listener::DropOldestWaiting() {
 
 // One timer for every bound in time, rather than one per connection. Its period is the
 // bounds' grain (each is seconds long); under Wine every wake costs a round trip to the
-// server process, and the companion that hosts the front pays for it while it idles.
+// server process, and the companion that hosts the front pays for it while it idles. With no
+// bound to watch (no request connection, every event taken) it sleeps until the keep-alive.
 void Listener::SweepLater() {
-    sweep_.expires_after(kSweepPeriod);
+    const auto now = std::chrono::steady_clock::now();
+    if (AnySessionOpen() || state_.EventWritesWait())
+        SweepAt(now + kSweepPeriod);
+    else
+        SweepAt(std::max(now + kSweepPeriod, state_.NextKeepAlive()));
+}
+
+void Listener::SweepSoon() {
+    if (!acceptor_.is_open())
+        return;
+    const auto soon = std::chrono::steady_clock::now() + kSweepPeriod;
+    if (sweep_.expiry() > soon)
+        SweepAt(soon);
+}
+
+void Listener::SweepAt(std::chrono::steady_clock::time_point when) {
+    sweep_.expires_at(when);
     sweep_.async_wait([this](boost::system::error_code error) {
         if (error)
             return;
@@ -117,4 +138,11 @@ void Listener::SweepLater() {
         state_.SweepEventClients(now);
         SweepLater();
     });
+}
+
+bool Listener::AnySessionOpen() const {
+    for (const std::weak_ptr<HttpSession>& session : sessions_)
+        if (!session.expired())
+            return true;
+    return false;
 }

@@ -37,6 +37,9 @@ private:
     void Admit(boost::asio::ip::tcp::socket socket);
     bool DropOldestWaiting();
     void SweepLater();
+    void SweepSoon();
+    void SweepAt(std::chrono::steady_clock::time_point when);
+    bool AnySessionOpen() const;
 
     boost::asio::io_context& io_;
     WebState& state_;

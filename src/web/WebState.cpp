@@ -25,7 +25,10 @@ struct WebState::Outlet {
 
 WebState::WebState(asio::io_context& io, ServerIdentity identity, PlayerFeed& feed,
                    RefusalSink refusals)
-    : io_(io), identity_(std::move(identity)), refusals_(std::move(refusals)),
+    : io_(io), identity_(std::move(identity)), refusals_(std::move(refusals)), events_([this] {
+          if (sweepSoon_)
+              sweepSoon_();
+      }),
       statusJson_(::StatusJson(nullptr)), feed_(feed), outlet_(std::make_shared<Outlet>()) {
     outlet_->io = &io_;
 }
@@ -48,6 +51,7 @@ void WebState::StartReading() {
 
 void WebState::Stop() {
     events_.CloseAll();
+    sweepSoon_ = nullptr;
     if (subscription_ != 0)
         feed_.Unsubscribe(subscription_);
     subscription_ = 0;

@@ -47,6 +47,11 @@ public:
     void RunJob(PlayerJob job, std::function<void(const JobAnswer&)> answered, bool asksPlayer);
     void AddEventClient(boost::asio::ip::tcp::socket socket, const Request& request);
     void SweepEventClients(std::chrono::steady_clock::time_point now);
+    // Told when an event client's write starts to wait, so that its bound is watched.
+    void WhenEventWriteWaits(std::function<void()> sweepSoon) { sweepSoon_ = std::move(sweepSoon); }
+    // Whether the event clients need the sweep before their next keep-alive.
+    bool EventWritesWait() const { return events_.Writing(); }
+    std::chrono::steady_clock::time_point NextKeepAlive() const { return events_.NextKeepAlive(); }
 
     // One line of the log per refused request.
     void NoteRefusal(const std::string& peer, const std::string& request, unsigned status,
@@ -59,6 +64,7 @@ private:
     boost::asio::io_context& io_;
     ServerIdentity identity_;
     RefusalSink refusals_;
+    std::function<void()> sweepSoon_;
     EventHub events_;
     std::string statusJson_;
     CoverPicture cover_;
