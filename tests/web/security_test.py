@@ -31,6 +31,8 @@ REQUEST_TIME_S = 5
 CUT_OFF_MARGIN_S = 2
 ANSWER_BOUND_S = 1.0
 MAX_EVENT_CLIENTS = 256
+# An event client that takes nothing for this long is dropped (EventHub.cpp).
+EVENT_WRITE_BOUND_S = 10
 MAX_CONNECTIONS = 64
 WRITE_TIME_S = 10
 
@@ -579,23 +581,41 @@ class ConnectionTest(ServerTestCase):
             while stalled.recv(65536):
                 pass
 
+    def test_an_event_client_that_stops_reading_is_dropped_after_the_write_bound(self):
+        stalled = socket.socket()
+        self.addCleanup(stalled.close)
+        stalled.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+        stalled.connect((self.web.host, self.web.port))
+        stalled.sendall(f"GET /api/events HTTP/1.1\r\nHost: {self.web.authority}\r\n\r\n".encode())
+        server_side = lambda: server_side_of(self.web.port, stalled.getsockname()[1])
+        self.assertTrue(self.fill_until_unsent(server_side), f"nothing unsent: {server_side()}")
+        # Past what the kernel keeps for it, so that an event waits for the socket.
+        for _ in range(12):
+            self.send_status_changes()
+        released = webrig.wait_until(lambda: server_side() is None, EVENT_WRITE_BOUND_S + 3)
+        self.assertTrue(released, f"the stalled client is still held: {server_side()}")
+
     def fill_until_unsent(self, server_side, batches=10):
         """Sends batches of commands, each changing the status and so sending the event client
         an event it does not read, until the server's side of its connection holds bytes the
         client has no room for."""
         for _ in range(batches):
-            requests = b""
-            for index in range(20):
-                body = json.dumps({"command": "volume", "value": 10 + index % 2}).encode()
-                requests += (f"POST /api/command HTTP/1.1\r\nHost: {self.web.authority}\r\n"
-                             "Content-Type: application/json\r\n"
-                             f"Connection: {'close' if index == 19 else 'keep-alive'}\r\n"
-                             f"Content-Length: {len(body)}\r\n\r\n").encode() + body
-            self.web.raw(requests, timeout=5)
+            self.send_status_changes()
             side = server_side()
             if side is not None and side[1] > 0:
                 return True
         return False
+
+    def send_status_changes(self):
+        """Twenty commands on one connection, each changing the status."""
+        requests = b""
+        for index in range(20):
+            body = json.dumps({"command": "volume", "value": 10 + index % 2}).encode()
+            requests += (f"POST /api/command HTTP/1.1\r\nHost: {self.web.authority}\r\n"
+                         "Content-Type: application/json\r\n"
+                         f"Connection: {'close' if index == 19 else 'keep-alive'}\r\n"
+                         f"Content-Length: {len(body)}\r\n\r\n").encode() + body
+        self.web.raw(requests, timeout=5)
 
     @staticmethod
     def closed_by_server(connections, closed):
