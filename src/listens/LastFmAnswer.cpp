@@ -105,6 +105,13 @@ int IgnoredCode(const Json& scrobble, std::string& words) {
 
 } // namespace
 
+int LastFmErrorCode(const std::string& body) {
+    const Json answer = Json::parse(body, nullptr, false);
+    if (!answer.is_object() || !answer.contains("error"))
+        return 0;
+    return std::max(Code(answer["error"]), 0);
+}
+
 LastFmJudgement JudgeLastFmError(int status, const std::string& body, int failures) {
     if (status == 0)
         return Retry(failures, "no answer from Last.fm");

@@ -29,6 +29,9 @@ struct LastFmJudgement {
     std::vector<std::size_t> held;
 };
 
+// The error code an answer holds; 0 when none.
+int LastFmErrorCode(const std::string& body);
+
 // The judgement of any answer of the API (status 0: none came) that is not a success;
 // Taken when the answer holds no error.
 LastFmJudgement JudgeLastFmError(int status, const std::string& body, int failures);
