@@ -83,6 +83,11 @@ void StandInLastFm::Allow(const std::string& token) {
     allowed_.insert(token);
 }
 
+void StandInLastFm::AllowEveryTokenAfter(int polls) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    allowAfter_ = polls;
+}
+
 void StandInLastFm::IgnoreTrack(std::string track, int code) {
     std::lock_guard<std::mutex> lock(mutex_);
     ignored_[std::move(track)] = code;
@@ -156,7 +161,8 @@ StandInLastFm::Reply StandInLastFm::Session(const Fields& fields) {
     const std::string token = Value(fields, "token");
     if (!tokens_.count(token))
         return Error(4, 403);
-    if (!allowed_.count(token))
+    const bool allowedNow = allowAfter_ >= 0 && polls_[token]++ >= allowAfter_;
+    if (!allowed_.count(token) && !allowedNow)
         return Error(14, 403);
     tokens_.erase(token); // a token gives one session
     return Ok({{"session", {{"name", kUserName}, {"key", kSessionKey}, {"subscriber", 0}}}});

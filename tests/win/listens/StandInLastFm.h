@@ -52,6 +52,8 @@ public:
     void Script(std::vector<Reply> replies);
     // The user allowed that token in the browser.
     void Allow(const std::string& token);
+    // Every token is allowed once the session was asked for it that many times before.
+    void AllowEveryTokenAfter(int polls);
     // A scrobble of this track is ignored with that ignoredMessage code.
     void IgnoreTrack(std::string track, int code);
     std::vector<Request> Requests() const;
@@ -76,6 +78,8 @@ private:
     std::vector<Request> requests_;
     std::set<std::string> tokens_;
     std::set<std::string> allowed_;
+    int allowAfter_ = -1; // -1: only the tokens allowed one by one
+    std::map<std::string, int> polls_;
     std::map<std::string, int> ignored_;
     std::map<std::string, int> kept_;
     std::vector<std::string> nowPlaying_;
