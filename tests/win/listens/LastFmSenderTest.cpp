@@ -214,6 +214,22 @@ TEST_F(LastFmSenderTest, AnIgnoredScrobbleStaysMarkedAndIsNotSentAgain) {
     EXPECT_EQ(server_.Calls("track.scrobble"), 2u);
 }
 
+TEST_F(LastFmSenderTest, WhatTheDailyLimitHeldBackWaitsAndGoesLater) {
+    server_.IgnoreTrack("Title 2", 5);
+    for (int number = 1; number <= 3; ++number)
+        Record(number);
+    const auto sender = StartSender();
+    ASSERT_TRUE(Eventually([&] { return server_.Kept().size() == 2; }));
+    ASSERT_TRUE(Eventually([&] { return sender->State().lastError != ""; }));
+    EXPECT_NE(sender->State().lastError.find("daily limit"), std::string::npos);
+    EXPECT_EQ(Queue().waiting, 1);
+    EXPECT_EQ(Queue().rejected, 0);
+    server_.IgnoreTrack("Title 2", 0);
+    ASSERT_TRUE(Eventually([&] { return Queue().waiting == 0; })) << Queue().waiting;
+    ExpectKeptOnce(3);
+    EXPECT_EQ(sender->State().lastError, "");
+}
+
 TEST_F(LastFmSenderTest, ARequestRefusedAsAWholeIsSentAgainOneScrobbleAtATime) {
     server_.Script({{400, 6}, {}, {400, 6}});
     for (int number = 1; number <= 3; ++number)

@@ -54,7 +54,7 @@ public:
     void Allow(const std::string& token);
     // Every token is allowed once the session was asked for it that many times before.
     void AllowEveryTokenAfter(int polls);
-    // A scrobble of this track is ignored with that ignoredMessage code.
+    // A scrobble of this track is ignored with that ignoredMessage code (0: taken again).
     void IgnoreTrack(std::string track, int code);
     std::vector<Request> Requests() const;
     // Each scrobble taken ("timestamp|artist|track") and how many times it was taken.
