@@ -53,6 +53,8 @@ have dpkg-source || need+=(dpkg-dev)
 # SQLite is built from Debian's source package too (scripts/build-sqlite.sh); its single source
 # file is made with tclsh.
 have tclsh || need+=(tcl)
+# Last.fm's requests are signed with MD5: on the host Nettle's (on Windows the system's BCrypt).
+[ -f /usr/include/nettle/md5.h ] || need+=(nettle-dev)
 source_list=/etc/apt/sources.list.d/qc-debian-source.sources
 need_sources=
 if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then

@@ -144,12 +144,18 @@ TEST(CtlCommandLine, ScrobblingCommands) {
          CtlAction::ListenBrainzSignIn, "http://127.0.0.1:42010/apis/listenbrainz/1/"},
         {"listenbrainz sign-out", CtlAction::ListenBrainzSignOut, ""},
         {"listens status", CtlAction::ListensStatus, ""},
+        {"lastfm sign-in", CtlAction::LastFmSignIn, ""},
+        {"LastFM sign-in --No-Browser", CtlAction::LastFmSignIn, ""},
+        {"lastfm sign-out", CtlAction::LastFmSignOut, ""},
     };
     for (const auto& c : cases) {
         const ParsedCommandLine parsed = ParseCommandLine(Words(c.line));
         ASSERT_EQ(parsed.outcome, ParsedCommandLine::Run) << c.line << ": " << parsed.error;
         EXPECT_EQ(parsed.invocation.action, c.action) << c.line;
         EXPECT_EQ(parsed.invocation.listenBrainzBase, c.base) << c.line;
+        EXPECT_EQ(parsed.invocation.openBrowser,
+                  std::string(c.line).find("--No-Browser") == std::string::npos)
+            << c.line;
     }
 }
 
@@ -252,6 +258,10 @@ TEST(CtlCommandLine, MistakesAreUsageErrors) {
         {{"listenbrainz", "sign-in", "--base", "ftp://x.example"}, "--base: "},
         {{"listenbrainz", "sign-in", "--base", "http://scrobbles.example.com"}, "--base: "},
         {{"listenbrainz", "sign-out", "now"}, "unexpected 'now'"},
+        {{"lastfm"}, "lastfm: give sign-in or sign-out"},
+        {{"lastfm", "login"}, "lastfm: give sign-in or sign-out"},
+        {{"lastfm", "sign-in", "--browser"}, "unexpected '--browser'"},
+        {{"lastfm", "sign-out", "--no-browser"}, "unexpected '--no-browser'"},
         {{"listens"}, "listens: give status"},
         {{"listens", "list"}, "listens: give status"},
         {{"listens", "status", "--json"}, "unexpected '--json'"},

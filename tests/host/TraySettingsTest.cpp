@@ -166,6 +166,48 @@ TEST(TraySettings, EachFileGivesWhatItCanAndTheDefaultsForTheRest) {
     }
 }
 
+TEST(TraySettings, LastFmsSectionGivesItsSwitchAndAnApplicationsKeyAndSecret) {
+    const struct {
+        const char* what;
+        const char* text;
+        bool on;
+        const char* key;
+        const char* secret;
+        std::vector<const char*> problems;
+    } cases[] = {
+        {"none", "", false, "", "", {}},
+        {"on with a key and secret",
+         "[LastFM]\nenabled=yes\nkey = 0123456789abcdef0123456789ABCDEF\nsecret=fedcba98\n",
+         true,
+         "0123456789abcdef0123456789ABCDEF",
+         "fedcba98",
+         {}},
+        {"bad values keep what was read before, and the secret is not repeated",
+         "[lastfm]\nkey=abc\nsecret=def\nenabled=perhaps\nkey=my key\nsecret=s3cr&t\nsk=1\n",
+         false,
+         "abc",
+         "def",
+         {"line 4: enabled is yes or no",
+          "line 5: key is the hex digits Last.fm gave, not 'my key'",
+          "line 6: secret is the hex digits Last.fm gave, not '...'",
+          "line 7: unknown setting 'sk'"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> problems;
+        const TraySettings read = ReadTraySettings(c.text, problems);
+        EXPECT_EQ(read.lastFmOn, c.on) << c.what;
+        EXPECT_EQ(read.lastFmKey, c.key) << c.what;
+        EXPECT_EQ(read.lastFmSecret, c.secret) << c.what;
+        ASSERT_EQ(problems.size(), c.problems.size())
+            << c.what << ": " << ::testing::PrintToString(problems);
+        for (size_t i = 0; i < problems.size(); ++i) {
+            EXPECT_NE(problems[i].find(c.problems[i]), std::string::npos)
+                << c.what << " gave: " << problems[i];
+            EXPECT_EQ(problems[i].find("s3cr&t"), std::string::npos) << problems[i];
+        }
+    }
+}
+
 // While Windows' media controls are on, they take the media keys: those hotkeys are left out.
 TEST(TraySettings, WithoutMediaKeysKeepsEveryOtherKey) {
     std::vector<std::string> problems;
@@ -195,6 +237,9 @@ TEST(TraySettings, WrittenTextReadsBackTheSameWithoutProblems) {
     changed.historyOn = false;
     changed.listenBrainzOn = true;
     changed.listenBrainzBase = "https://scrobbles.example.org/apis/listenbrainz/1/";
+    changed.lastFmOn = true;
+    changed.lastFmKey = "0123456789abcdef0123456789abcdef";
+    changed.lastFmSecret = "fedcba9876543210fedcba9876543210";
     for (const TraySettings& settings : {DefaultTraySettings(), changed}) {
         std::vector<std::string> problems;
         const std::string text = WriteTraySettings(settings);

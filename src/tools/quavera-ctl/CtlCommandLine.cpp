@@ -88,6 +88,8 @@ private:
             return ReadHistoryOptions();
         if (name == "listenbrainz")
             return ReadListenBrainzCommand();
+        if (name == "lastfm")
+            return ReadLastFmCommand();
         if (name == "listens")
             return ReadListensCommand();
         ValueUse use = ValueUse::None;
@@ -202,6 +204,22 @@ private:
         if (HasNext())
             return Fail("sign-in reads the token from standard input, never from the command "
                         "line (the extra argument was not kept)");
+        return true;
+    }
+
+    bool ReadLastFmCommand() {
+        const std::string what = HasNext() ? Lowered(args_[at_++]) : "";
+        if (what == "sign-out") {
+            result_.invocation.action = CtlAction::LastFmSignOut;
+            return true;
+        }
+        if (what != "sign-in")
+            return Fail("lastfm: give sign-in or sign-out");
+        result_.invocation.action = CtlAction::LastFmSignIn;
+        if (HasNext() && Lowered(args_[at_]) == "--no-browser") {
+            ++at_;
+            result_.invocation.openBrowser = false;
+        }
         return true;
     }
 

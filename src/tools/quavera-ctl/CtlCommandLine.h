@@ -23,6 +23,8 @@ enum class CtlAction {
     History,             // print the listening history
     ListenBrainzSignIn,  // keep a token read from standard input and switch the service on
     ListenBrainzSignOut, // forget the token and switch the service off
+    LastFmSignIn,        // sign in through the browser, keep the session, switch it on
+    LastFmSignOut,       // forget the session and switch the service off
     ListensStatus,       // each scrobbling service's state and queue
 };
 
@@ -53,6 +55,7 @@ struct Invocation {
     std::string coverPath; // UTF-8, for Cover
     HistoryRequest history;
     std::string listenBrainzBase; // for ListenBrainzSignIn; empty: as tray.ini has it
+    bool openBrowser = true;      // for LastFmSignIn; false: only print the page's address
 };
 
 struct ParsedCommandLine {

@@ -5,6 +5,7 @@
 #include "CtlCommandLine.h"
 #include "ExitReports.h"
 #include "HistoryCommand.h"
+#include "LastFmCommands.h"
 #include "PlayerCommand.h"
 #include "PlayerLink.h"
 #include "ScrobblingCommands.h"
@@ -36,6 +37,10 @@ int Run(const Invocation& invocation) {
         return RunListenBrainzSignIn(invocation.listenBrainzBase);
     if (invocation.action == CtlAction::ListenBrainzSignOut)
         return RunListenBrainzSignOut();
+    if (invocation.action == CtlAction::LastFmSignIn)
+        return RunLastFmSignIn(invocation.openBrowser);
+    if (invocation.action == CtlAction::LastFmSignOut)
+        return RunLastFmSignOut();
     if (invocation.action == CtlAction::ListensStatus)
         return RunListensStatus();
     PlayerSession session(invocation.timeoutMs != 0 ? invocation.timeoutMs

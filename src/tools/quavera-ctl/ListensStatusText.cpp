@@ -5,6 +5,8 @@ namespace {
 std::string State(const ServiceStatus& service) {
     if (!service.enabled)
         return "off";
+    if (!service.unavailable.empty())
+        return "unavailable (" + service.unavailable + ")";
     if (!service.signedIn)
         return "signed out (sign in again to send)";
     return service.where.empty() ? "on" : "on at " + service.where;

@@ -50,6 +50,8 @@ std::string Carry(PlayerSession& session, const Invocation& invocation) {
     case CtlAction::History:
     case CtlAction::ListenBrainzSignIn:
     case CtlAction::ListenBrainzSignOut:
+    case CtlAction::LastFmSignIn:
+    case CtlAction::LastFmSignOut:
     case CtlAction::ListensStatus:
         break;
     }

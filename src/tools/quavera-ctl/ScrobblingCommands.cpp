@@ -5,6 +5,9 @@
 #include "HistoryDatabase.h"
 #include "HistoryPlace.h"
 #include "HistoryStore.h"
+#include "LastFmCommands.h"
+#include "LastFmKeys.h"
+#include "LastFmSignIn.h"
 #include "ListenBrainzAddress.h"
 #include "ListenBrainzClient.h"
 #include "ListensStatusText.h"
@@ -84,11 +87,18 @@ int RunListensStatus() {
                                !ReadSecret(SecretPath(kListenBrainzTokenFile)).empty(),
                                "",
                                -1,
-                               0};
+                               0,
+                               ""};
     std::string root, error;
     if (ListenBrainzApiRoot(BaseOrDefault(settings.listenBrainzBase), root, error))
         listenBrainz.where = root;
-    ServiceStatus lastFm{"lastfm", false, false, "", -1, 0};
+    ServiceStatus lastFm{"lastfm",
+                         settings.lastFmOn,
+                         !ReadSecret(SecretPath(kLastFmSessionFile)).empty(),
+                         LastFmRoot(),
+                         -1,
+                         0,
+                         LastFmUnavailable(ChosenApp(settings))};
     std::string path;
     if (HistoryPath(false, path, error) &&
         GetFileAttributesW(Utf8ToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES) {

@@ -25,6 +25,9 @@ const char kQueryCommands[] =
   listenbrainz sign-in [--base URL]
                           check the token read from standard input, keep it and send listens
   listenbrainz sign-out   forget the token and stop sending; the queue stays
+  lastfm sign-in [--no-browser]
+                          allow this program at Last.fm's page, keep the session, send listens
+  lastfm sign-out         forget the session and stop sending; the queue stays
   listens status          each scrobbling service's state and how many listens wait
 )";
 
@@ -98,6 +101,14 @@ listenbrainz:
   tray.ini), and [listenbrainz] enabled=yes is written to tray.ini. --base sends to another
   server that speaks ListenBrainz's API (with or without the trailing /1); plain http only for
   this computer or the local network.
+
+lastfm:
+  sign-in opens Last.fm's page that allows this program (--no-browser only prints its
+  address) and waits, up to 15 minutes or until Ctrl+C, until it was allowed there. The
+  session is kept sealed for this Windows user in %APPDATA%\QuaveraControl\lastfm.session
+  (never in tray.ini), and [lastfm] enabled=yes is written to tray.ini. It needs the
+  program's Last.fm API key and secret: from this build, or tray.ini's [lastfm] key= and
+  secret= for a build made without them.
 )";
 
 const char kExitCodes[] = R"(

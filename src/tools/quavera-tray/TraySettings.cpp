@@ -11,7 +11,10 @@ const char kRemoteSection[] = "remote";
 const char kMediaControlsSection[] = "mediacontrols";
 const char kHistorySection[] = "history";
 const char kListenBrainzSection[] = "listenbrainz";
+const char kLastFmSection[] = "lastfm";
 const char kBaseName[] = "base";
+const char kKeyName[] = "key";
+const char kSecretName[] = "secret";
 const char kReachName[] = "reach";
 const char kPortName[] = "port";
 
@@ -87,7 +90,8 @@ private:
                 section_ != std::string("[") + kRemoteSection + "]" &&
                 section_ != std::string("[") + kMediaControlsSection + "]" &&
                 section_ != std::string("[") + kHistorySection + "]" &&
-                section_ != std::string("[") + kListenBrainzSection + "]") {
+                section_ != std::string("[") + kListenBrainzSection + "]" &&
+                section_ != std::string("[") + kLastFmSection + "]") {
                 section_.clear();
                 Complain(number, "unknown section " + line + "; its lines are left out");
             }
@@ -111,6 +115,9 @@ private:
         if (section_ == std::string("[") + kListenBrainzSection + "]")
             return ReadListenBrainzSetting(number, std::string(Trimmed(line.substr(0, equals))),
                                            std::string(Trimmed(line.substr(equals + 1))));
+        if (section_ == std::string("[") + kLastFmSection + "]")
+            return ReadLastFmSetting(number, std::string(Trimmed(line.substr(0, equals))),
+                                     std::string(Trimmed(line.substr(equals + 1))));
         ReadSetting(number, std::string(Trimmed(line.substr(0, equals))),
                     std::string(Trimmed(line.substr(equals + 1))));
     }
@@ -164,6 +171,22 @@ private:
         settings_.listenBrainzBase = value;
     }
 
+    void ReadLastFmSetting(int number, const std::string& name, const std::string& value) {
+        const std::string lowered = Lowered(name);
+        if (lowered == kOnOffName) {
+            if (!ReadOnOff(value, settings_.lastFmOn))
+                Complain(number, "enabled is yes or no, not '" + value + "'");
+            return;
+        }
+        if (lowered != kKeyName && lowered != kSecretName)
+            return Complain(number, "unknown setting '" + name + "'");
+        // Last.fm gives both as hex digits; anything else is a slip of the pen, not a key.
+        if (value.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+            return Complain(number, lowered + " is the hex digits Last.fm gave, not '" +
+                                        (lowered == kKeyName ? value : "...") + "'");
+        (lowered == kKeyName ? settings_.lastFmKey : settings_.lastFmSecret) = value;
+    }
+
     // A key can do one thing. One the file gives wins over a default (so keys can be swapped);
     // of two that the file gives, the earlier line wins and the later is reported.
     void SettleSharedKeys() {
@@ -188,9 +211,8 @@ private:
 
     std::vector<std::string>& problems_;
     TraySettings settings_ = DefaultTraySettings();
-    std::string section_; // "[hotkeys]", "[remote]", "[mediacontrols]", "[history]" or
-                          // "[listenbrainz]" in
-                          // lower case; empty: none of ours
+    std::string section_; // "[hotkeys]", "[remote]", "[mediacontrols]", "[history]",
+                          // "[listenbrainz]" or "[lastfm]" in lower case; empty: none of ours
     int givenOnLine_[kHotkeyActionCount] = {}; // 0: the default
 };
 
@@ -255,5 +277,10 @@ std::string WriteTraySettings(const TraySettings& settings) {
             kListenBrainzSection + "]\n" + kOnOffName + "=" +
             (settings.listenBrainzOn ? "yes" : "no") + "\n" + kBaseName + "=" +
             settings.listenBrainzBase + "\n";
+    text += std::string("; listens sent to Last.fm; key and secret: an application's own from "
+                        "Last.fm, for a build made without them\n[") +
+            kLastFmSection + "]\n" + kOnOffName + "=" + (settings.lastFmOn ? "yes" : "no") + "\n" +
+            kKeyName + "=" + settings.lastFmKey + "\n" + kSecretName + "=" + settings.lastFmSecret +
+            "\n";
     return text;
 }

@@ -1,6 +1,6 @@
 // The companion's settings and their file text (tray.ini): hotkeys on or off, the key of each
 // action, the phone remote's reach and port, Windows' media controls and the listening
-// history on or off. Reading never
+// history on or off, the scrobbling services'. Reading never
 // fails: what cannot be read keeps its default and is told as one problem each. Portable: tested on
 // the host too.
 #pragma once
@@ -29,6 +29,10 @@ struct TraySettings {
     bool historyOn = true;
     bool listenBrainzOn = false;
     std::string listenBrainzBase; // as the user gave it; empty: the service's own
+    bool lastFmOn = false;
+    // An application's Last.fm API key and shared secret, for a build made without them.
+    std::string lastFmKey;
+    std::string lastFmSecret;
 
     const Hotkey& Key(HotkeyAction action) const { return keys[(int)action]; }
     Hotkey& Key(HotkeyAction action) { return keys[(int)action]; }
@@ -36,7 +40,8 @@ struct TraySettings {
         return hotkeysOn == other.hotkeysOn && keys == other.keys && remote == other.remote &&
                remotePort == other.remotePort && mediaControlsOn == other.mediaControlsOn &&
                historyOn == other.historyOn && listenBrainzOn == other.listenBrainzOn &&
-               listenBrainzBase == other.listenBrainzBase;
+               listenBrainzBase == other.listenBrainzBase && lastFmOn == other.lastFmOn &&
+               lastFmKey == other.lastFmKey && lastFmSecret == other.lastFmSecret;
     }
 };
 
