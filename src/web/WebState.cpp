@@ -40,9 +40,14 @@ WebState::~WebState() {
 }
 
 void WebState::StartReading() {
+    // A status like the last one wakes nothing: the JSON names the cover's version too.
     subscription_ = feed_.Subscribe([this](const PlayerReading& reading) {
         const std::optional<PlayerStatus>& status = reading.status;
-        asio::post(io_, [this, json = ::StatusJson(status ? &*status : nullptr),
+        std::string json = ::StatusJson(status ? &*status : nullptr);
+        if (json == postedJson_)
+            return;
+        postedJson_ = json;
+        asio::post(io_, [this, json = std::move(json),
                          cover = status ? status->details.cover : CoverPicture()] {
             Publish(json, cover);
         });

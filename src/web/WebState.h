@@ -70,6 +70,8 @@ private:
     CoverPicture cover_;
     PlayerFeed& feed_;
     int subscription_ = 0;
+    // The last status handed to the network thread; the feed never tells two readings at once.
+    std::string postedJson_;
     // Where the answers of jobs still queued on the feed go; cut off when the state stops.
     std::shared_ptr<Outlet> outlet_;
 };
