@@ -562,12 +562,7 @@ class ConnectionTest(ServerTestCase):
         self.assertLessEqual(took, ANSWER_BOUND_S, f"answered after {took * 1000:.0f} ms")
 
     def test_a_stalled_event_client_that_is_dropped_is_released_at_once(self):
-        stalled = socket.socket()
-        self.addCleanup(stalled.close)
-        stalled.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
-        stalled.connect((self.web.host, self.web.port))
-        stalled.sendall(f"GET /api/events HTTP/1.1\r\nHost: {self.web.authority}\r\n\r\n".encode())
-        server_side = lambda: server_side_of(self.web.port, stalled.getsockname()[1])
+        stalled, server_side = self.stalled_event_client()
         self.assertTrue(self.fill_until_unsent(server_side), f"nothing unsent: {server_side()}")
         # It is the oldest event client: a full set of newer ones drops it.
         streams = []
@@ -582,18 +577,23 @@ class ConnectionTest(ServerTestCase):
                 pass
 
     def test_an_event_client_that_stops_reading_is_dropped_after_the_write_bound(self):
-        stalled = socket.socket()
-        self.addCleanup(stalled.close)
-        stalled.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
-        stalled.connect((self.web.host, self.web.port))
-        stalled.sendall(f"GET /api/events HTTP/1.1\r\nHost: {self.web.authority}\r\n\r\n".encode())
-        server_side = lambda: server_side_of(self.web.port, stalled.getsockname()[1])
+        _, server_side = self.stalled_event_client()
         self.assertTrue(self.fill_until_unsent(server_side), f"nothing unsent: {server_side()}")
         # Past what the kernel keeps for it, so that an event waits for the socket.
         for _ in range(12):
             self.send_status_changes()
         released = webrig.wait_until(lambda: server_side() is None, EVENT_WRITE_BOUND_S + 3)
         self.assertTrue(released, f"the stalled client is still held: {server_side()}")
+
+    def stalled_event_client(self):
+        """An event client with a small receive buffer that never reads, and a function that
+        tells the server's side of its connection (None once it is gone)."""
+        stalled = socket.socket()
+        self.addCleanup(stalled.close)
+        stalled.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+        stalled.connect((self.web.host, self.web.port))
+        stalled.sendall(f"GET /api/events HTTP/1.1\r\nHost: {self.web.authority}\r\n\r\n".encode())
+        return stalled, lambda: server_side_of(self.web.port, stalled.getsockname()[1])
 
     def fill_until_unsent(self, server_side, batches=10):
         """Sends batches of commands, each changing the status and so sending the event client
