@@ -11,7 +11,7 @@ std::vector<StoredListen> ReadAll(Statement& select) {
     return listens;
 }
 
-std::string SelectListens(const char* rest) {
+std::string SelectListens(const std::string& rest) {
     return std::string("SELECT ") + kListenColumns + " FROM listens " + rest;
 }
 
@@ -24,6 +24,15 @@ std::string Containing(const std::string& text) {
         pattern += c;
     }
     return pattern + "%";
+}
+
+// The period's listens, and those holding ?5 when it is not empty.
+constexpr const char* kPeriodHolding =
+    "WHERE listened_at >= ?1 AND listened_at < ?2 AND (?5 = '' OR artist LIKE ?6 ESCAPE '\\' "
+    "OR title LIKE ?6 ESCAPE '\\' OR album LIKE ?6 ESCAPE '\\') ";
+
+void BindPeriodHolding(Statement& statement, const Period& period, const std::string& text) {
+    statement.Bind(1, period.since).Bind(2, period.until).Bind(5, text).Bind(6, Containing(text));
 }
 
 const char* TallySql(Tallied what) {
@@ -51,19 +60,20 @@ std::vector<StoredListen> RecentListens(const Database& db, int limit) {
     return ListensIn(db, Period{}, limit, 0);
 }
 
-std::vector<StoredListen> ListensIn(const Database& db, const Period& period, int limit,
-                                    int offset) {
-    Statement select(db, SelectListens("WHERE listened_at >= ?1 AND listened_at < ?2 "
+std::vector<StoredListen> ListensIn(const Database& db, const Period& period, int limit, int offset,
+                                    const std::string& containing) {
+    Statement select(db, SelectListens(std::string(kPeriodHolding) +
                                        "ORDER BY listened_at DESC, id DESC LIMIT ?3 OFFSET ?4")
                              .c_str());
-    select.Bind(1, period.since).Bind(2, period.until).Bind(3, limit).Bind(4, offset);
+    BindPeriodHolding(select, period, containing);
+    select.Bind(3, limit).Bind(4, offset);
     return ReadAll(select);
 }
 
-std::int64_t CountListensIn(const Database& db, const Period& period) {
-    Statement count(db,
-                    "SELECT count(*) FROM listens WHERE listened_at >= ?1 AND listened_at < ?2");
-    count.Bind(1, period.since).Bind(2, period.until);
+std::int64_t CountListensIn(const Database& db, const Period& period,
+                            const std::string& containing) {
+    Statement count(db, (std::string("SELECT count(*) FROM listens ") + kPeriodHolding).c_str());
+    BindPeriodHolding(count, period, containing);
     return count.Step() ? count.Integer(0) : 0;
 }
 

@@ -1,5 +1,8 @@
 #include "WebState.h"
 
+#include "ApiJson.h"
+#include "HistoryAnswers.h"
+#include "HistoryPlace.h"
 #include "RefusalLine.h"
 #include "Responses.h"
 #include "StatusJson.h"
@@ -23,10 +26,23 @@ struct WebState::Outlet {
     }
 };
 
+namespace {
+
+// The history's reads, from its one place under the user's application data.
+HistoryReader::Read ReadFromHistoryPlace() {
+    std::string path, error;
+    if (!HistoryPath(false, path, error))
+        return [error](const HistoryAsk&) { return JobAnswer{500, ErrorJson(error)}; };
+    return [path](const HistoryAsk& ask) { return AnswerHistory(path, ask); };
+}
+
+} // namespace
+
 WebState::WebState(asio::io_context& io, ServerIdentity identity, PlayerFeed& feed,
                    RefusalSink refusals)
     : io_(io), identity_(std::move(identity)), refusals_(std::move(refusals)),
-      statusJson_(::StatusJson(nullptr)), feed_(feed), outlet_(std::make_shared<Outlet>()) {
+      statusJson_(::StatusJson(nullptr)), feed_(feed), outlet_(std::make_shared<Outlet>()),
+      history_(ReadFromHistoryPlace()) {
     outlet_->io = &io_;
 }
 
@@ -76,6 +92,13 @@ void WebState::RunJob(PlayerJob job, std::function<void(const JobAnswer&)> answe
         };
     feed_.Submit([deliver, job = std::move(job)](PlayerSession& session) { deliver(job(session)); },
                  whenHung);
+}
+
+void WebState::ReadHistory(HistoryAsk ask, std::function<void(const JobAnswer&)> answered) {
+    history_.Ask(std::move(ask),
+                 [outlet = outlet_, answered = std::move(answered)](JobAnswer answer) {
+                     outlet->Post([answered, answer = std::move(answer)] { answered(answer); });
+                 });
 }
 
 void WebState::AddEventClient(tcp::socket socket, const Request& request) {

@@ -1,0 +1,41 @@
+#include "HistoryReader.h"
+
+#include "ApiJson.h"
+
+HistoryReader::HistoryReader(Read read) : read_(std::move(read)), thread_([this] { Run(); }) {}
+
+HistoryReader::~HistoryReader() {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+}
+
+void HistoryReader::Ask(HistoryAsk ask, Answered answered) {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (waiting_.size() < kMaxWaitingHistoryReads) {
+            waiting_.push_back({std::move(ask), std::move(answered)});
+            changed_.notify_all();
+            return;
+        }
+    }
+    answered({503, ErrorJson("the listening history is busy with other reads; try again")});
+}
+
+void HistoryReader::Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+        if (stopping_)
+            return;
+        Waiting next = std::move(waiting_.front());
+        waiting_.pop_front();
+        lock.unlock();
+        next.answered(read_(next.ask));
+        next = Waiting();
+        lock.lock();
+    }
+}
