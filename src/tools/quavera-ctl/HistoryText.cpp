@@ -64,6 +64,7 @@ std::string RenderHistory(HistoryStyle style, const std::vector<StoredListen>& l
     case HistoryStyle::Csv:
         return Csv(listens);
     case HistoryStyle::Lines:
+    case HistoryStyle::ListenBrainz: // ExportForListenBrainz's, which tells what it left out
         break;
     }
     return Lines(listens);
