@@ -26,13 +26,20 @@ std::string Containing(const std::string& text) {
     return pattern + "%";
 }
 
-// The period's listens, and those holding ?5 when it is not empty.
-constexpr const char* kPeriodHolding =
-    "WHERE listened_at >= ?1 AND listened_at < ?2 AND (?5 = '' OR artist LIKE ?6 ESCAPE '\\' "
-    "OR title LIKE ?6 ESCAPE '\\' OR album LIKE ?6 ESCAPE '\\') ";
+// The period's listens, and of those the ones holding ?5 when a text is given (counting a
+// period alone reads nothing but the time index).
+std::string PeriodHolding(const std::string& text) {
+    std::string where = "WHERE listened_at >= ?1 AND listened_at < ?2 ";
+    if (!text.empty())
+        where += "AND (artist LIKE ?5 ESCAPE '\\' OR title LIKE ?5 ESCAPE '\\' OR album LIKE ?5 "
+                 "ESCAPE '\\') ";
+    return where;
+}
 
 void BindPeriodHolding(Statement& statement, const Period& period, const std::string& text) {
-    statement.Bind(1, period.since).Bind(2, period.until).Bind(5, text).Bind(6, Containing(text));
+    statement.Bind(1, period.since).Bind(2, period.until);
+    if (!text.empty())
+        statement.Bind(5, Containing(text));
 }
 
 const char* TallySql(Tallied what) {
@@ -62,7 +69,7 @@ std::vector<StoredListen> RecentListens(const Database& db, int limit) {
 
 std::vector<StoredListen> ListensIn(const Database& db, const Period& period, int limit, int offset,
                                     const std::string& containing) {
-    Statement select(db, SelectListens(std::string(kPeriodHolding) +
+    Statement select(db, SelectListens(PeriodHolding(containing) +
                                        "ORDER BY listened_at DESC, id DESC LIMIT ?3 OFFSET ?4")
                              .c_str());
     BindPeriodHolding(select, period, containing);
@@ -72,7 +79,7 @@ std::vector<StoredListen> ListensIn(const Database& db, const Period& period, in
 
 std::int64_t CountListensIn(const Database& db, const Period& period,
                             const std::string& containing) {
-    Statement count(db, (std::string("SELECT count(*) FROM listens ") + kPeriodHolding).c_str());
+    Statement count(db, ("SELECT count(*) FROM listens " + PeriodHolding(containing)).c_str());
     BindPeriodHolding(count, period, containing);
     return count.Step() ? count.Integer(0) : 0;
 }

@@ -68,15 +68,22 @@ bool Exists(const std::string& path) {
 
 } // namespace
 
-JobAnswer AnswerHistory(const std::string& path, const HistoryAsk& ask) {
+const Database* HistoryConnection::Open() {
+    if (!Exists(path_))
+        db_.reset();
+    else if (!db_)
+        db_.emplace(OpenHistoryForReading(path_, kHistoryBusyWaitMs));
+    return db_ ? &*db_ : nullptr;
+}
+
+// A failure other than a busy file may be the file's: the next read opens it afresh.
+JobAnswer AnswerHistory(HistoryConnection& history, const HistoryAsk& ask) {
     try {
-        if (!Exists(path))
-            return {200, JsonText(Body(nullptr, ask))};
-        const Database db = OpenHistoryForReading(path, kHistoryBusyWaitMs);
-        return {200, JsonText(Body(&db, ask))};
+        return {200, JsonText(Body(history.Open(), ask))};
     } catch (const SqlError& failure) {
         if (failure.Busy())
             return {503, ErrorJson("the listening history is busy; try again in a moment")};
+        history.Close();
         return {500,
                 ErrorJson(std::string("cannot read the listening history: ") + failure.what())};
     }

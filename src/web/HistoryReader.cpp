@@ -2,7 +2,8 @@
 
 #include "ApiJson.h"
 
-HistoryReader::HistoryReader(Read read) : read_(std::move(read)), thread_([this] { Run(); }) {}
+HistoryReader::HistoryReader(Read read, Rest rest)
+    : read_(std::move(read)), rest_(std::move(rest)), thread_([this] { Run(); }) {}
 
 HistoryReader::~HistoryReader() {
     {
@@ -27,10 +28,21 @@ void HistoryReader::Ask(HistoryAsk ask, Answered answered) {
 
 void HistoryReader::Run() {
     std::unique_lock<std::mutex> lock(mutex_);
+    const auto asked = [this] { return stopping_ || !waiting_.empty(); };
+    bool resting = true;
     for (;;) {
-        changed_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+        if (resting) {
+            changed_.wait(lock, asked);
+        } else if (!changed_.wait_for(lock, kHistoryRestAfter, asked)) {
+            lock.unlock();
+            rest_();
+            lock.lock();
+            resting = true;
+            continue;
+        }
         if (stopping_)
             return;
+        resting = false;
         Waiting next = std::move(waiting_.front());
         waiting_.pop_front();
         lock.unlock();

@@ -28,12 +28,19 @@ struct WebState::Outlet {
 
 namespace {
 
-// The history's reads, from its one place under the user's application data.
-HistoryReader::Read ReadFromHistoryPlace() {
+// The history's reads, from its one place under the user's application data, its file let go
+// while they rest.
+HistoryReader HistoryReaderAtItsPlace() {
     std::string path, error;
     if (!HistoryPath(false, path, error))
-        return [error](const HistoryAsk&) { return JobAnswer{500, ErrorJson(error)}; };
-    return [path](const HistoryAsk& ask) { return AnswerHistory(path, ask); };
+        return HistoryReader(
+            [error](const HistoryAsk&) {
+                return JobAnswer{500, ErrorJson(error)};
+            },
+            [] {});
+    auto history = std::make_shared<HistoryConnection>(path);
+    return HistoryReader([history](const HistoryAsk& ask) { return AnswerHistory(*history, ask); },
+                         [history] { history->Close(); });
 }
 
 } // namespace
@@ -42,7 +49,7 @@ WebState::WebState(asio::io_context& io, ServerIdentity identity, PlayerFeed& fe
                    RefusalSink refusals)
     : io_(io), identity_(std::move(identity)), refusals_(std::move(refusals)),
       statusJson_(::StatusJson(nullptr)), feed_(feed), outlet_(std::make_shared<Outlet>()),
-      history_(ReadFromHistoryPlace()) {
+      history_(HistoryReaderAtItsPlace()) {
     outlet_->io = &io_;
 }
 

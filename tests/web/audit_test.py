@@ -70,7 +70,7 @@ class AuditTest(unittest.TestCase):
         cls.web = cls.rig.start_web("--token-file", "audit-token", listen=f"0.0.0.0:{port}",
                                     token=cls.key)
         # The history's page audited with listens on it.
-        cls.history = HistoryFile().__enter__()
+        cls.history = HistoryFile(cls.rig).__enter__()
         cls.addClassCleanup(cls.history.__exit__)
         cls.history.fill(fixture_listens())
 

@@ -63,7 +63,7 @@ class HistoryPageTest(unittest.TestCase):
     def setUpClass(cls):
         cls.rig = webrig.current_rig()
         cls.addClassCleanup(cls.rig.stop_all)
-        cls.history = HistoryFile().__enter__()
+        cls.history = HistoryFile(cls.rig).__enter__()
         cls.addClassCleanup(cls.history.__exit__)
         cls.listens = fixture_listens()
         cls.history.fill(cls.listens)

@@ -55,10 +55,11 @@ class HistoryFile:
 
     NAMES = ("listens.sqlite3", "listens.sqlite3-wal", "listens.sqlite3-shm")
 
-    def __init__(self):
-        self.folder = os.path.join(rig().roaming_folder(), "QuaveraControl")
+    def __init__(self, rig):
+        self.rig = rig
+        self.folder = os.path.join(rig.roaming_folder(), "QuaveraControl")
         self.path = os.path.join(self.folder, "listens.sqlite3")
-        self.kept = os.path.join(rig().work, "kept-history")
+        self.kept = os.path.join(rig.work, "kept-history")
 
     def __enter__(self):
         os.makedirs(self.kept, exist_ok=True)
@@ -80,11 +81,11 @@ class HistoryFile:
 
     def fill(self, listens):
         os.makedirs(self.folder, exist_ok=True)
-        source = os.path.join(rig().work, "listens.json")
+        source = os.path.join(self.rig.work, "listens.json")
         with open(source, "w", encoding="utf-8") as file:
             json.dump(listens, file)
-        code, _, err = rig().helper("history-fixture.exe", "fill", windows_path(self.path),
-                                    windows_path(source))
+        code, _, err = self.rig.helper("history-fixture.exe", "fill", windows_path(self.path),
+                                       windows_path(source))
         if code != 0:
             raise webrig.RigError(f"history-fixture fill: {err}")
 
@@ -94,8 +95,8 @@ class HistoryFile:
 
     def hold(self, milliseconds):
         """Starts a program that holds the file locked; returns once it does."""
-        holder = rig().start("history-fixture.exe", "hold", windows_path(self.path),
-                             str(milliseconds))
+        holder = self.rig.start("history-fixture.exe", "hold", windows_path(self.path),
+                                str(milliseconds))
         if not webrig.wait_until(lambda: "held" in holder.stdout() or not holder.running()):
             raise webrig.RigError("history-fixture hold did not take the lock")
         if "held" not in holder.stdout():
@@ -108,7 +109,7 @@ class HistoryTestCase(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.history = HistoryFile().__enter__()
+        cls.history = HistoryFile(rig()).__enter__()
         cls.web = rig().start_web()
 
     @classmethod
@@ -252,7 +253,7 @@ class KeyedHistoryTest(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.history = HistoryFile().__enter__()
+        cls.history = HistoryFile(rig()).__enter__()
         cls.history.fill(listens_at(LISTENS[:2]))
         token_file = os.path.join(rig().work, "history-token", "web-token")
         os.makedirs(os.path.dirname(token_file), exist_ok=True)
