@@ -3,6 +3,8 @@
 //                                               listens of the JSON array in one commit
 //   history-fixture.exe hold DB MS              holds DB locked against every reader for MS
 //                                               milliseconds; prints "held" once it does
+//   history-fixture.exe remove DB               deletes DB as a user would; exits 1 when
+//                                               another program holds it open
 // A listen: {"listened_at":S,"artist":…,"title":…,"album":…,"album_artist":…,
 // "track_number":N,"length_ms":N,"played_ms":N,"file":…}; every member but the first three
 // may be left out.
@@ -58,9 +60,18 @@ int Hold(const std::string& path, const char* milliseconds) {
     return 0;
 }
 
+int Remove(const char* path) {
+    if (DeleteFileA(path))
+        return 0;
+    std::fprintf(stderr, "history-fixture: cannot delete %s (error %lu)\n", path, GetLastError());
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "remove")
+        return Remove(argv[2]);
     const std::string command = argc == 4 ? argv[1] : "";
     try {
         if (command == "fill")
@@ -71,6 +82,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "history-fixture: %s\n", failure.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: history-fixture fill DB LISTENS.json | hold DB MS\n");
+    std::fprintf(stderr, "usage: history-fixture fill DB LISTENS.json | hold DB MS | remove DB\n");
     return 2;
 }

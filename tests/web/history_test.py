@@ -136,6 +136,25 @@ class MissingHistoryTest(HistoryTestCase):
         self.assertFalse(os.path.exists(self.history.path), "a reader made the history")
 
 
+class LetGoTest(HistoryTestCase):
+    REST_SECONDS = 10  # the reader's rest, from src/web/HistoryReader.h
+
+    def remove_from_windows(self):
+        return rig().helper("history-fixture.exe", "remove", windows_path(self.history.path))[0]
+
+    def test_the_history_can_be_deleted_once_the_reads_rest(self):
+        self.history.fill(listens_at(LISTENS))
+        self.assertEqual(self.get_json("/api/history")["total"], len(LISTENS))
+        # Kept open for the next read, the file cannot be deleted yet ...
+        self.assertEqual(self.remove_from_windows(), 1)
+        # ... but once the reads rest, it can, and the history reads as empty.
+        time.sleep(self.REST_SECONDS + 2)
+        self.assertEqual(self.remove_from_windows(), 0)
+        self.assertEqual(self.get_json("/api/history")["total"], 0)
+        self.history.fill(listens_at(LISTENS[:2]))
+        self.assertEqual(self.get_json("/api/history")["total"], 2)
+
+
 class ReadHistoryTest(HistoryTestCase):
     @classmethod
     def setUpClass(cls):
