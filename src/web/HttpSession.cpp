@@ -238,7 +238,6 @@ void HttpSession::CarryHistory(HistoryView view) {
         Reply(JsonAnswer(request_, http::status::bad_request, ErrorJson(error)));
         return;
     }
-    deadline_.reset();
     state_.ReadHistory(std::move(ask), [self = shared_from_this()](const JobAnswer& answer) {
         self->Reply(
             JsonAnswer(self->request_, static_cast<http::status>(answer.status), answer.body));

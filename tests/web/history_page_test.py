@@ -101,12 +101,16 @@ class HistoryPageTest(unittest.TestCase):
         counted = "1 listen" if total == 1 else f"{total} listens"
         return counted + (f" holding \u201c{holding}\u201d" if holding else "") + f" {words}"
 
+    # Read in one step by the page itself: a list the page replaces meanwhile leaves no stale
+    # element behind.
     def shown_titles(self):
-        return [item.find_element(By.TAG_NAME, "strong").text
-                for item in self.element("listens").find_elements(By.TAG_NAME, "li")]
+        return self.browser.execute_script(
+            "return [...document.querySelectorAll('#listens li strong')].map((t) => t.innerText)")
 
     def first_of(self, list_id):
-        return self.element(list_id).find_element(By.TAG_NAME, "li").text
+        return self.browser.execute_script(
+            "const first = document.querySelector(`#${arguments[0]} li`);"
+            "return first ? first.innerText : ''", list_id)
 
     def wait_for_first(self, list_id, text):
         self.wait_for(lambda: self.first_of(list_id).startswith(text),
@@ -137,9 +141,9 @@ class HistoryPageTest(unittest.TestCase):
         self.assertTrue(self.first_of("top-artists").endswith("4 plays"), self.first_of("top-artists"))
         self.wait_for_first("top-tracks", "Morning")
         self.choose("top-30")
-        self.wait_for(lambda: "Month Band" in self.element("top-artists").text,
-                      "Month Band among the 30 days' artists")
-        self.assertNotIn("Old Band", self.element("top-artists").text)
+        artists = lambda: self.text_of("top-artists")  # noqa: E731
+        self.wait_for(lambda: "Month Band" in artists(), "Month Band among the 30 days' artists")
+        self.assertNotIn("Old Band", artists())
         self.wait_for_first("top-albums", "Daybreak")
         self.choose("top-all")
         self.wait_for_first("top-artists", "Old Band")

@@ -3,7 +3,7 @@
 the tray keeps it (the prefix user's %APPDATA%\\QuaveraControl\\listens.sqlite3), read through
 /api/history and /api/history/top over loopback and over the network with the key. The server
 never writes the file, takes a missing one for an empty history, and answers at once while
-another program holds the file.
+another program holds the file; the web front the companion hosts answers the same.
     history_test.py BUILD_DIR SOURCE_DIR [unittest options]
 """
 
@@ -299,6 +299,50 @@ class KeyedHistoryTest(unittest.TestCase):
                 other_site = {"Origin": "http://elsewhere.example"}
                 self.assertEqual(self.web.request("GET", path, headers=other_site).status, 403)
                 self.assertEqual(self.web.request("POST", path, body={}).status, 405)
+
+
+class TrayHistoryTest(unittest.TestCase):
+    """The web front the companion hosts answers the history as quavera-web does (its own
+    history switched off here, so that only the test writes the file)."""
+
+    TRAY_WINDOW = "QuaveraTray"
+
+    @classmethod
+    def setUpClass(cls):
+        cls.history = HistoryFile(rig()).__enter__()
+        cls.history.fill(listens_at(LISTENS))
+        port = webrig.free_port()
+        settings = os.path.join(rig().work, "tray-history.ini")
+        with open(settings, "w", encoding="ascii") as file:
+            file.write(f"[hotkeys]\nenabled=no\n[remote]\nreach=local\nport={port}\n"
+                       "[mediacontrols]\nenabled=no\n[history]\nenabled=no\n")
+        cls.tray = rig().start("quavera-tray.exe", "--settings", settings)
+        cls.web = webrig.Web(cls.tray, "127.0.0.1", port)
+
+    @classmethod
+    def tearDownClass(cls):
+        rig().helper("qc-window.exe", "close", cls.TRAY_WINDOW)
+        cls.tray.wait_exit(10)
+        rig().stop_all()
+        cls.history.__exit__()
+
+    def test_the_companions_web_front_answers_the_history(self):
+        def answered():
+            try:
+                return self.web.request("GET", "/api/history?limit=2", timeout=2)
+            except OSError:
+                return None
+
+        answer = webrig.wait_until(answered)
+        self.assertIsNotNone(answer, f"the companion's remote does not answer: "
+                                     f"{self.tray.stderr()}")
+        self.assertEqual(answer.status, 200, answer)
+        self.assertEqual(answer.json()["total"], len(LISTENS))
+        self.assertEqual([listen["title"] for listen in answer.json()["listens"]],
+                         ["Opening", "Army of Me"])
+        top = self.web.request("GET", "/api/history/top?of=albums&limit=1").json()
+        self.assertEqual(top, {"albums": [{"artist": "Bj\u00f6rk", "album": "Post",
+                                           "listens": 4}]})
 
 
 if __name__ == "__main__":
