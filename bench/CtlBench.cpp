@@ -1,17 +1,22 @@
 // The wall time of `quavera-ctl status` against the simulated player, beside the floors measured
 // in the same run and started the same way under Wine: a bare console program that does
 // nothing, and one that only creates a message-only window (what loading the window system
-// costs any client of the player).
+// costs any client of the player); and `quavera-ctl history --limit 50` on 100 000 listens
+// against `status`.
 #include <windows.h>
 
 #include "ProgramPath.h"
 
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "BenchHistory.h"
 #include "BenchTiming.h"
 #include "QuaveraProtocol.h"
+#include "Sqlite.h"
 
 namespace {
 
@@ -54,12 +59,33 @@ bool StartPlayer(const std::string& program, PROCESS_INFORMATION& process) {
     return false;
 }
 
+// A history of its own where the programs it starts look for one: APPDATA is theirs too.
+bool MakeHistory(std::filesystem::path& root) {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    root = std::filesystem::path(temp) / ("qc-ctl-bench-" + std::to_string(GetCurrentProcessId()));
+    std::filesystem::create_directories(root / "QuaveraControl");
+    SetEnvironmentVariableW(L"APPDATA", root.c_str());
+    try {
+        FillBenchHistory((root / "QuaveraControl" / "listens.sqlite3").u8string(),
+                         static_cast<std::int64_t>(std::time(nullptr)));
+    } catch (const SqlError& failure) {
+        fprintf(stderr, "ctl_bench: %s\n", failure.what());
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main() {
     const std::string ctl = "\"" + ProgramPath("quavera-ctl.exe") + "\" status";
     const std::string bare = "\"" + ProgramPath("bare_console.exe") + "\"";
     const std::string window = "\"" + ProgramPath("bare_window.exe") + "\"";
+    const std::string history = "\"" + ProgramPath("quavera-ctl.exe") + "\" history --limit 50";
+    std::filesystem::path historyRoot;
+    if (!MakeHistory(historyRoot))
+        return 1;
     PROCESS_INFORMATION player{};
     if (!StartPlayer(ProgramPath("quavera-sim.exe"), player)) {
         fprintf(stderr, "the simulated player did not start\n");
@@ -74,15 +100,17 @@ int main() {
     RunToEnd(ctl, nul);
     RunToEnd(bare, nul);
     RunToEnd(window, nul);
+    RunToEnd(history, nul);
     const int kRounds = 15;
-    std::vector<double> ctlMs, bareMs, windowMs;
+    std::vector<double> ctlMs, bareMs, windowMs, historyMs;
     for (int round = 0; round < kRounds; ++round) {
         ctlMs.push_back(RunToEnd(ctl, nul));
         bareMs.push_back(RunToEnd(bare, nul));
         windowMs.push_back(RunToEnd(window, nul));
+        historyMs.push_back(RunToEnd(history, nul));
     }
     const double ctlMedian = Median(ctlMs), bareMedian = Median(bareMs);
-    const double windowMedian = Median(windowMs);
+    const double windowMedian = Median(windowMs), historyMedian = Median(historyMs);
     printf("quavera-ctl status vs bare console programs, each started by CreateProcess under "
            "Wine (median of %d runs)\n",
            kRounds);
@@ -91,6 +119,10 @@ int main() {
     printf("  bare program with one window:       %8.1f ms\n", windowMedian);
     printf("  ratio ctl / bare:                   %8.2f\n", ctlMedian / bareMedian);
     printf("  ratio ctl / bare with one window:   %8.2f\n", ctlMedian / windowMedian);
+    printf("quavera-ctl history --limit 50 on %d listens against status (median of %d runs)\n",
+           kBenchListens, kRounds);
+    printf("  quavera-ctl history --limit 50:     %8.1f ms (no goal)\n", historyMedian);
+    printf("  ratio history / status:             %8.2f\n", historyMedian / ctlMedian);
 
     CloseHandle(nul);
     PostMessageA(FindWindowA(PLAYER_WINDOW_CLASS, PLAYER_WINDOW_TITLE), WM_PLAYER_COMMAND, 0,
@@ -99,5 +131,7 @@ int main() {
         TerminateProcess(player.hProcess, 1);
     CloseHandle(player.hThread);
     CloseHandle(player.hProcess);
+    std::error_code ignored;
+    std::filesystem::remove_all(historyRoot, ignored);
     return 0;
 }

@@ -2,9 +2,10 @@
 // albums, a search), and the time from a listen handed to the writer to its commit: medians of
 // 20 runs. The web front's and the tray's figures add their own work to these.
 //   history_bench.exe
+#include "BenchHistory.h"
 #include "BenchTiming.h"
+#include "HistoryDatabase.h"
 #include "HistoryQueries.h"
-#include "HistoryStore.h"
 #include "HistoryWriter.h"
 
 #include <windows.h>
@@ -17,35 +18,9 @@
 
 namespace {
 
-constexpr int kListens = 100000;
 constexpr int kRuns = 20;
 constexpr double kQueryGoalMs = 20.0;
 constexpr std::int64_t kNow = 1767225600;
-constexpr std::int64_t kDay = 86400;
-
-// Listens over 90 days: 400 artists, 10 albums each, 12 tracks an album, in one transaction.
-void Fill(const std::string& path) {
-    { HistoryStore make(path); }
-    Database db(path, Database::Access::ReadWrite);
-    Transaction transaction(db);
-    Statement insert(db, "INSERT INTO listens (listened_at, artist, title, album, album_artist, "
-                         "track_number, length_ms, played_ms, file) "
-                         "VALUES (?1, ?2, ?3, ?4, '', ?5, 200000, 120000, ?6)");
-    for (int i = 0; i < kListens; ++i) {
-        const int artist = (i * 7919) % 400, album = (i / 3) % 10, track = i % 12;
-        const std::string title = "Track " + std::to_string(track + 1) + " of " +
-                                  std::to_string(artist) + "/" + std::to_string(album);
-        insert.Bind(1, kNow - 90 * kDay + std::int64_t(i) * 90 * kDay / kListens)
-            .Bind(2, "Artist " + std::to_string(artist))
-            .Bind(3, title)
-            .Bind(4, "Album " + std::to_string(album))
-            .Bind(5, std::int64_t{track + 1})
-            .Bind(6, "C:\\Music\\" + title + ".mp3")
-            .Step();
-        insert.Reset();
-    }
-    transaction.Commit();
-}
 
 template <typename Work> void Report(const char* what, Work work, double goalMs) {
     std::vector<double> times;
@@ -93,10 +68,10 @@ int main() {
     std::filesystem::create_directories(folder);
     const std::string path = (folder / "listens.sqlite3").u8string();
     try {
-        Fill(path);
+        FillBenchHistory(path, kNow);
         const Database db = OpenHistoryForReading(path);
-        const Period month{kNow - 30 * kDay, kNow + 1};
-        std::printf("%d listens\n", kListens);
+        const Period month{kNow - 30 * kBenchDay, kNow + 1};
+        std::printf("%d listens\n", kBenchListens);
         Report(
             "the newest 50", [&] { ListensIn(db, Period{}, 50, 0); }, kQueryGoalMs);
         Report(

@@ -1,8 +1,8 @@
 # Writes a C++ source that holds every file of the pages folder and the files built for them,
 # for FindPage (Pages.h):
 #   cmake -DPAGES_DIR=<folder> [-DEXTRA_FILES=<path;...>] -DOUTPUT=<file.cpp> -P EmbedPages.cmake
-# remote.html is served at "/", overlay.html at "/overlay", pair.html at "/pair", every other
-# file at "/<name>".
+# remote.html is served at "/", overlay.html at "/overlay", pair.html at "/pair", history.html
+# at "/history", every other file at "/<name>".
 file(GLOB files ${PAGES_DIR}/*)
 list(APPEND files ${EXTRA_FILES})
 list(SORT files COMPARE FILE_BASENAME)
@@ -30,6 +30,8 @@ foreach(file IN LISTS files)
     set(path "/overlay")
   elseif(name STREQUAL "pair.html")
     set(path "/pair")
+  elseif(name STREQUAL "history.html")
+    set(path "/history")
   else()
     set(path "/${name}")
   endif()

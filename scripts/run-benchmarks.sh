@@ -24,6 +24,7 @@ for bench in tick_bench refill_bench open_list_bench ctl_bench history_bench; do
 done
 run "processor time" timeout 600 "$here/../bench/cpu-bench.sh" "$build" "$cpu_seconds"
 run "web server" timeout 900 /usr/bin/python3 "$here/../bench/web-bench.py" "$build" "$here/.." "$cpu_seconds"
+run "history through the web front" timeout 900 /usr/bin/python3 "$here/../bench/history-web-bench.py" "$build" "$here/.."
 run "tray with the phone remote" timeout 900 /usr/bin/python3 "$here/../bench/tray-bench.py" "$build" "$here/.." "$cpu_seconds"
 media=$build/bench/media
 run "media files" /usr/bin/python3 "$here/../bench/make-bench-media.py" "$media"

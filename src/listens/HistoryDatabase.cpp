@@ -68,8 +68,9 @@ Database OpenHistoryForWriting(const std::string& path) {
     return db;
 }
 
-Database OpenHistoryForReading(const std::string& path) {
+Database OpenHistoryForReading(const std::string& path, int busyWaitMs) {
     Database db(path, Database::Access::ReadOnly);
+    sqlite3_busy_timeout(db.Get(), busyWaitMs);
     const int version = HistorySchemaVersion(db);
     if (version == 0)
         throw SqlError(path + " holds no listening history");

@@ -11,7 +11,8 @@
 constexpr int kHistorySchemaVersion = 1;
 
 Database OpenHistoryForWriting(const std::string& path);
-Database OpenHistoryForReading(const std::string& path);
+// busyWaitMs: how long a read waits for the writer's lock before it fails as busy.
+Database OpenHistoryForReading(const std::string& path, int busyWaitMs = 5000);
 
 // The schema version the file holds (0: none yet).
 int HistorySchemaVersion(const Database& db);

@@ -11,7 +11,7 @@ std::vector<StoredListen> ReadAll(Statement& select) {
     return listens;
 }
 
-std::string SelectListens(const char* rest) {
+std::string SelectListens(const std::string& rest) {
     return std::string("SELECT ") + kListenColumns + " FROM listens " + rest;
 }
 
@@ -24,6 +24,22 @@ std::string Containing(const std::string& text) {
         pattern += c;
     }
     return pattern + "%";
+}
+
+// The period's listens, and of those the ones holding ?5 when a text is given (counting a
+// period alone reads nothing but the time index).
+std::string PeriodHolding(const std::string& text) {
+    std::string where = "WHERE listened_at >= ?1 AND listened_at < ?2 ";
+    if (!text.empty())
+        where += "AND (artist LIKE ?5 ESCAPE '\\' OR title LIKE ?5 ESCAPE '\\' OR album LIKE ?5 "
+                 "ESCAPE '\\') ";
+    return where;
+}
+
+void BindPeriodHolding(Statement& statement, const Period& period, const std::string& text) {
+    statement.Bind(1, period.since).Bind(2, period.until);
+    if (!text.empty())
+        statement.Bind(5, Containing(text));
 }
 
 const char* TallySql(Tallied what) {
@@ -51,19 +67,20 @@ std::vector<StoredListen> RecentListens(const Database& db, int limit) {
     return ListensIn(db, Period{}, limit, 0);
 }
 
-std::vector<StoredListen> ListensIn(const Database& db, const Period& period, int limit,
-                                    int offset) {
-    Statement select(db, SelectListens("WHERE listened_at >= ?1 AND listened_at < ?2 "
+std::vector<StoredListen> ListensIn(const Database& db, const Period& period, int limit, int offset,
+                                    const std::string& containing) {
+    Statement select(db, SelectListens(PeriodHolding(containing) +
                                        "ORDER BY listened_at DESC, id DESC LIMIT ?3 OFFSET ?4")
                              .c_str());
-    select.Bind(1, period.since).Bind(2, period.until).Bind(3, limit).Bind(4, offset);
+    BindPeriodHolding(select, period, containing);
+    select.Bind(3, limit).Bind(4, offset);
     return ReadAll(select);
 }
 
-std::int64_t CountListensIn(const Database& db, const Period& period) {
-    Statement count(db,
-                    "SELECT count(*) FROM listens WHERE listened_at >= ?1 AND listened_at < ?2");
-    count.Bind(1, period.since).Bind(2, period.until);
+std::int64_t CountListensIn(const Database& db, const Period& period,
+                            const std::string& containing) {
+    Statement count(db, ("SELECT count(*) FROM listens " + PeriodHolding(containing)).c_str());
+    BindPeriodHolding(count, period, containing);
     return count.Step() ? count.Integer(0) : 0;
 }
 

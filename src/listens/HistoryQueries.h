@@ -18,9 +18,12 @@ struct Period {
 };
 
 std::vector<StoredListen> RecentListens(const Database& db, int limit);
-std::vector<StoredListen> ListensIn(const Database& db, const Period& period, int limit,
-                                    int offset);
-std::int64_t CountListensIn(const Database& db, const Period& period);
+// containing: only the listens whose artist, title or album holds the text (as SearchListens);
+// empty: every listen of the period.
+std::vector<StoredListen> ListensIn(const Database& db, const Period& period, int limit, int offset,
+                                    const std::string& containing = "");
+std::int64_t CountListensIn(const Database& db, const Period& period,
+                            const std::string& containing = "");
 
 enum class Tallied { Artists, Tracks, Albums };
 

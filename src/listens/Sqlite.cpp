@@ -3,7 +3,8 @@
 namespace {
 
 [[noreturn]] void Throw(sqlite3* db, const char* what) {
-    throw SqlError(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+    throw SqlError(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory"),
+                   db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM);
 }
 
 void Check(sqlite3* db, int result, const char* what) {

@@ -13,7 +13,16 @@
 
 class SqlError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit SqlError(const std::string& what, int code = SQLITE_ERROR)
+        : std::runtime_error(what), code_(code) {}
+    // Another connection held the file longer than this one would wait.
+    bool Busy() const {
+        const int primary = code_ & 0xff;
+        return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    }
+
+private:
+    int code_;
 };
 
 class Database {

@@ -221,7 +221,27 @@ void HttpSession::Carry() {
     case Route::NewKey:
         CarryNewKey();
         return;
+    case Route::History:
+        CarryHistory(HistoryView::Listens);
+        return;
+    case Route::HistoryTop:
+        CarryHistory(HistoryView::Top);
+        return;
     }
+}
+
+void HttpSession::CarryHistory(HistoryView view) {
+    HistoryAsk ask;
+    std::string error;
+    if (!ReadHistoryAsk(view, request_.target(), ask, error)) {
+        state_.NoteRefusal(Peer(), LoggedRequest(request_), 400, error);
+        Reply(JsonAnswer(request_, http::status::bad_request, ErrorJson(error)));
+        return;
+    }
+    state_.ReadHistory(std::move(ask), [self = shared_from_this()](const JobAnswer& answer) {
+        self->Reply(
+            JsonAnswer(self->request_, static_cast<http::status>(answer.status), answer.body));
+    });
 }
 
 // The page that asked keeps working: it gets the new key as its cookie.

@@ -5,6 +5,7 @@
 // the events is handed to the shared state's event clients.
 #pragma once
 
+#include "HistoryAsk.h"
 #include "HttpTypes.h"
 #include "PlayerJobs.h"
 #include "RequestRules.h"
@@ -43,6 +44,7 @@ private:
     void Carry();
     void CarryCommand();
     void CarryNewKey();
+    void CarryHistory(HistoryView view);
     bool FromThisComputer() const;
     void CarryJob(PlayerJob job, bool asksPlayer = true);
     void Refuse(const Verdict& verdict, unsigned version, const std::string& logged,

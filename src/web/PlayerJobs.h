@@ -4,15 +4,10 @@
 #pragma once
 
 #include "ApiJson.h"
+#include "JobAnswer.h"
 #include "PlayerFeed.h"
 
 #include <functional>
-#include <string>
-
-struct JobAnswer {
-    unsigned status = 200;
-    std::string body;
-};
 
 using PlayerJob = std::function<JobAnswer(PlayerSession&)>;
 

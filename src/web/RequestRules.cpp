@@ -12,11 +12,12 @@ struct ApiRoute {
     Route route;
 };
 constexpr ApiRoute kApiRoutes[] = {
-    {"/api/status", Route::Status},   {"/api/cover", Route::Cover},
-    {"/api/tracks", Route::Tracks},   {"/api/drives", Route::Drives},
-    {"/api/version", Route::Version}, {"/api/command", Route::Command},
-    {"/api/events", Route::Events},   {"/api/pairing", Route::Pairing},
-    {"/api/new-key", Route::NewKey},
+    {"/api/status", Route::Status},          {"/api/cover", Route::Cover},
+    {"/api/tracks", Route::Tracks},          {"/api/drives", Route::Drives},
+    {"/api/version", Route::Version},        {"/api/command", Route::Command},
+    {"/api/events", Route::Events},          {"/api/pairing", Route::Pairing},
+    {"/api/new-key", Route::NewKey},         {"/api/history", Route::History},
+    {"/api/history/top", Route::HistoryTop},
 };
 
 constexpr std::string_view kPairingPaths[] = {"/pair", "/pair.js", "/qrcode.js", "/api/pairing",

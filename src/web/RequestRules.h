@@ -10,7 +10,20 @@
 #include <string>
 #include <vector>
 
-enum class Route { Status, Cover, Tracks, Drives, Version, Command, Events, Pairing, NewKey, Page };
+enum class Route {
+    Status,
+    Cover,
+    Tracks,
+    Drives,
+    Version,
+    Command,
+    Events,
+    Pairing,
+    NewKey,
+    History,
+    HistoryTop,
+    Page
+};
 
 struct ServerIdentity {
     // The names a Host header may give (lower case): the listening address, "localhost" and

@@ -1,5 +1,8 @@
 #include "WebState.h"
 
+#include "ApiJson.h"
+#include "HistoryAnswers.h"
+#include "HistoryPlace.h"
 #include "RefusalLine.h"
 #include "Responses.h"
 #include "StatusJson.h"
@@ -23,13 +26,33 @@ struct WebState::Outlet {
     }
 };
 
+namespace {
+
+// The history's reads, from its one place under the user's application data, its file let go
+// while they rest.
+HistoryReader HistoryReaderAtItsPlace() {
+    std::string path, error;
+    if (!HistoryPath(false, path, error))
+        return HistoryReader(
+            [error](const HistoryAsk&) {
+                return JobAnswer{500, ErrorJson(error)};
+            },
+            [] {});
+    auto history = std::make_shared<HistoryConnection>(path);
+    return HistoryReader([history](const HistoryAsk& ask) { return AnswerHistory(*history, ask); },
+                         [history] { history->Close(); });
+}
+
+} // namespace
+
 WebState::WebState(asio::io_context& io, ServerIdentity identity, PlayerFeed& feed,
                    RefusalSink refusals)
     : io_(io), identity_(std::move(identity)), refusals_(std::move(refusals)), events_([this] {
           if (sweepSoon_)
               sweepSoon_();
       }),
-      statusJson_(::StatusJson(nullptr)), feed_(feed), outlet_(std::make_shared<Outlet>()) {
+      statusJson_(::StatusJson(nullptr)), feed_(feed), outlet_(std::make_shared<Outlet>()),
+      history_(HistoryReaderAtItsPlace()) {
     outlet_->io = &io_;
 }
 
@@ -85,6 +108,13 @@ void WebState::RunJob(PlayerJob job, std::function<void(const JobAnswer&)> answe
         };
     feed_.Submit([deliver, job = std::move(job)](PlayerSession& session) { deliver(job(session)); },
                  whenHung);
+}
+
+void WebState::ReadHistory(HistoryAsk ask, std::function<void(const JobAnswer&)> answered) {
+    history_.Ask(std::move(ask),
+                 [outlet = outlet_, answered = std::move(answered)](JobAnswer answer) {
+                     outlet->Post([answered, answer = std::move(answer)] { answered(answer); });
+                 });
 }
 
 void WebState::AddEventClient(tcp::socket socket, const Request& request) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "EventHub.h"
+#include "HistoryReader.h"
 #include "HttpTypes.h"
 #include "PlayerJobs.h"
 #include "RequestRules.h"
@@ -45,6 +46,9 @@ public:
 
     // Runs the job on the feed's thread; the answer comes back on the network thread.
     void RunJob(PlayerJob job, std::function<void(const JobAnswer&)> answered, bool asksPlayer);
+    // Reads the listening history on its own thread; the answer comes back on the network
+    // thread.
+    void ReadHistory(HistoryAsk ask, std::function<void(const JobAnswer&)> answered);
     void AddEventClient(boost::asio::ip::tcp::socket socket, const Request& request);
     void SweepEventClients(std::chrono::steady_clock::time_point now);
     // Told when an event client's write starts to wait, so that its bound is watched.
@@ -74,4 +78,5 @@ private:
     std::string postedJson_;
     // Where the answers of jobs still queued on the feed go; cut off when the state stops.
     std::shared_ptr<Outlet> outlet_;
+    HistoryReader history_;
 };

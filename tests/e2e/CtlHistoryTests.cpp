@@ -95,6 +95,34 @@ TEST_F(CtlHistoryTest, PrintsTheNewestBesideTheWriter) {
     EXPECT_NE(RunCtl(L"history --limit 1").out.find("After"), std::string::npos);
 }
 
+// Every listen of the period, not the newest 20, as import requests a script sends one by one;
+// what the service would refuse is told on the error stream and the rest written all the same.
+TEST_F(CtlHistoryTest, ExportsThePeriodForListenBrainz) {
+    Keep(30);
+    Listen nameless;
+    nameless.texts.title = "No Artist";
+    nameless.startedAt = kT0 + 60 * 5 + 1;
+    writer_->Record(nameless, {});
+    const CtlResult result = RunCtl(L"history --listenbrainz-json --since 2026-01-01T00:02Z");
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 0u) << result.err;
+    EXPECT_NE(result.err.find("1 listen left out, which ListenBrainz would refuse:\n  "
+                              "2026-01-01T00:05:01Z   - No Artist: no artist"),
+              std::string::npos)
+        << result.err;
+    ASSERT_FALSE(result.out.empty());
+    EXPECT_EQ(result.out.find('\n'), result.out.size() - 1) << "one request, one line";
+    const auto request = nlohmann::json::parse(result.out);
+    EXPECT_EQ(request["listen_type"], "import");
+    ASSERT_EQ(request["payload"].size(), 28u);
+    EXPECT_EQ(request["payload"][0]["listened_at"], kT0 + 60 * 29);
+    EXPECT_EQ(request["payload"][27]["track_metadata"]["track_name"], "Track 2");
+    EXPECT_EQ(request["payload"][27]["track_metadata"]["additional_info"]["submission_client"],
+              "QuaveraControl");
+    const CtlResult limited = RunCtl(L"history --listenbrainz-json --limit 3");
+    EXPECT_EQ(nlohmann::json::parse(limited.out)["payload"].size(), 3u);
+}
+
 TEST_F(CtlHistoryTest, AFileThatIsNoHistoryIsSaid) {
     std::FILE* file = _wfopen((root_ / L"QuaveraControl" / L"listens.sqlite3").c_str(), L"wb");
     ASSERT_NE(file, nullptr);

@@ -1,10 +1,12 @@
 // Raw bytes as a network client sends them, through quavera-web's parser limits, request
 // checks, routing and command bodies. Whatever arrives, a refusal must carry a reason, a
 // request without the token must not pass (but for the home-screen files), the pairing page
-// must not pass for a peer elsewhere, and a body must be taken or refused with a reason.
+// must not pass for a peer elsewhere, a body must be taken or refused with a reason, and a
+// query of the history must be refused with a reason or be within its bounds.
 #include "AccessToken.h"
 #include "ApiJson.h"
 #include "FuzzInput.h"
+#include "HistoryAsk.h"
 #include "RequestRules.h"
 
 #include <boost/asio/buffer.hpp>
@@ -19,6 +21,21 @@ ServerIdentity Identity(const std::string& token) {
     identity.port = 8975;
     identity.token = token;
     return identity;
+}
+
+void CheckHistoryAsk(HistoryView view, std::string_view target) {
+    HistoryAsk ask;
+    std::string error;
+    const bool taken = ReadHistoryAsk(view, target, ask, error);
+    Require(taken == error.empty());
+    if (!taken)
+        return;
+    const int bound = view == HistoryView::Listens ? kMaxHistoryListens : kMaxHistoryTop;
+    Require(ask.limit >= 1 && ask.limit <= bound);
+    Require(ask.offset >= 0 && ask.offset <= kMaxHistoryOffset);
+    Require(ask.period.since < ask.period.until);
+    Require(ask.search.size() <= kMaxHistorySearchBytes);
+    Require(view == HistoryView::Listens ? ask.tallies.empty() : !ask.tallies.empty());
 }
 
 void Judge(const Request& request, const std::string& token, bool fromThisComputer) {
@@ -44,6 +61,9 @@ void Judge(const Request& request, const std::string& token, bool fromThisComput
         std::string error;
         Require(ReadCommandBody(request.body(), command, error) == error.empty());
     }
+    if (verdict.route == Route::History || verdict.route == Route::HistoryTop)
+        CheckHistoryAsk(verdict.route == Route::History ? HistoryView::Listens : HistoryView::Top,
+                        request.target());
 }
 
 } // namespace

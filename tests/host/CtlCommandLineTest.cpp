@@ -131,6 +131,15 @@ TEST(CtlCommandLine, HistoryOptions) {
 
     EXPECT_EQ(ParseCommandLine(Words("history --json")).invocation.history.style,
               HistoryStyle::Json);
+
+    // An export takes the whole history unless a limit is given.
+    const HistoryRequest exported =
+        ParseCommandLine(Words("history --listenbrainz-json")).invocation.history;
+    EXPECT_EQ(exported.style, HistoryStyle::ListenBrainz);
+    EXPECT_EQ(exported.limit, kMaxHistoryLimit);
+    EXPECT_EQ(
+        ParseCommandLine(Words("history --limit 7 --listenbrainz-json")).invocation.history.limit,
+        7);
 }
 
 TEST(CtlCommandLine, ScrobblingCommands) {
@@ -243,7 +252,8 @@ TEST(CtlCommandLine, MistakesAreUsageErrors) {
         {{"cover", "--output"}, "--output needs a value"},
         {{"cover", "--output", ""}, "--output needs a file name"},
         {{"cover", "--output", "a.jpg", "b.jpg"}, "unexpected 'b.jpg'"},
-        {{"history", "--json", "--csv"}, "only one of --json and --csv"},
+        {{"history", "--json", "--csv"}, "only one of --json, --csv and --listenbrainz-json"},
+        {{"history", "--listenbrainz-json", "--json"}, "only one of --json, --csv and"},
         {{"history", "--since"}, "--since needs a value"},
         {{"history", "--since", "yesterday"}, "'yesterday' is no time"},
         {{"history", "--until", "2026-02-30"}, "'2026-02-30' is no time"},

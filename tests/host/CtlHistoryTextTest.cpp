@@ -1,6 +1,7 @@
-// The forms `history` prints: the same listens as lines, as JSON a program parses back, and as
-// CSV whose awkward fields stay whole.
+// The forms `history` prints: the same listens as lines, as JSON a program parses back, as
+// CSV whose awkward fields stay whole, and as ListenBrainz's import requests.
 #include "HistoryText.h"
+#include "ListenBrainzExport.h"
 
 #include <nlohmann/json.hpp>
 
@@ -54,6 +55,43 @@ TEST(CtlHistoryText, CsvQuotesWhatWouldSplitAField) {
               "2026-01-01T00:00:00Z,Artist,\"Hello, \"\"World\"\"\",Album,Album Artist,4,200000,"
               "100000,\"C:\\Music\\a, \"\"b\"\".mp3\"\r\n"
               "2025-12-31T23:50:00Z,Bj\xc3\xb6rk,\"Line\nbreak\",,,0,0,0,C:\\b.mp3\r\n");
+}
+
+// A history bigger than one request, with a listen the service would refuse among it: one
+// request a line, each within the limit, every other listen once with its time, no file path.
+TEST(CtlHistoryText, ListenBrainzExportIsImportRequestsOneALine) {
+    std::vector<StoredListen> listens;
+    for (int i = 0; i < 1001; ++i) {
+        StoredListen stored = TwoListens()[0];
+        stored.id = i + 10;
+        stored.listen.startedAt = 1767225600 + i;
+        listens.push_back(stored);
+    }
+    StoredListen nameless = TwoListens()[1];
+    nameless.listen.texts.artist = " ";
+    listens.insert(listens.begin() + 500, nameless);
+
+    const ListenBrainzExport exported = ExportForListenBrainz(listens, {"QuaveraControl", "9.9"});
+    ASSERT_EQ(exported.leftOut.size(), 1u);
+    EXPECT_EQ(exported.leftOut[0],
+              "2025-12-31T23:50:00Z    - Line\nbreak: no artist: ListenBrainz needs artist_name");
+    EXPECT_EQ(exported.lines.find("C:\\Music"), std::string::npos) << "a file path was sent";
+    std::vector<std::int64_t> times;
+    size_t start = 0, lines = 0;
+    for (size_t end; (end = exported.lines.find('\n', start)) != std::string::npos;
+         start = end + 1, ++lines) {
+        const auto request = nlohmann::json::parse(exported.lines.substr(start, end - start));
+        EXPECT_EQ(request["listen_type"], "import");
+        EXPECT_LE(request["payload"].size(), kMaxListensPerRequest);
+        for (const auto& listen : request["payload"])
+            times.push_back(listen["listened_at"]);
+    }
+    EXPECT_EQ(start, exported.lines.size()) << "the last line has no newline";
+    EXPECT_EQ(lines, 2u);
+    ASSERT_EQ(times.size(), 1001u);
+    for (int i = 0; i < 1001; ++i)
+        EXPECT_EQ(times[i], 1767225600 + i);
+    EXPECT_EQ(ExportForListenBrainz({}, {}).lines, "");
 }
 
 } // namespace

@@ -121,4 +121,14 @@ TEST_F(HistoryQueriesTest, ASearchTakesTheTextLiterally) {
         EXPECT_EQ(StartTimes(SearchListens(db, c.text, 10)), c.times) << c.text;
 }
 
+TEST_F(HistoryQueriesTest, APeriodsListensHoldingATextPageByPage) {
+    const Database db = OpenHistoryForReading(path_);
+    EXPECT_EQ(StartTimes(ListensIn(db, {200, 800}, 10, 0, "army")), (Times{700, 400}));
+    EXPECT_EQ(StartTimes(ListensIn(db, {200, 800}, 1, 1, "army")), (Times{400}));
+    EXPECT_EQ(StartTimes(ListensIn(db, Period{}, 10, 0, "%")), (Times{600}));
+    EXPECT_EQ(CountListensIn(db, {200, 800}, "army"), 2);
+    EXPECT_EQ(CountListensIn(db, {200, 800}, "moon"), 2);
+    EXPECT_EQ(CountListensIn(db, {200, 800}, ""), 6);
+}
+
 } // namespace

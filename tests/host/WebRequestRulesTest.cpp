@@ -175,10 +175,15 @@ TEST(WebRequestRules, TransferCodingsOtherThanChunkedAloneAreRefusedAndEndTheCon
 
 TEST(WebRequestRules, RoutesLeadToTheirHandlers) {
     const std::pair<std::string, Route> cases[] = {
-        {"/api/status", Route::Status},   {"/api/cover", Route::Cover},
-        {"/api/tracks", Route::Tracks},   {"/api/drives", Route::Drives},
-        {"/api/version", Route::Version}, {"/api/events", Route::Events},
+        {"/api/status", Route::Status},
+        {"/api/cover", Route::Cover},
+        {"/api/tracks", Route::Tracks},
+        {"/api/drives", Route::Drives},
+        {"/api/version", Route::Version},
+        {"/api/events", Route::Events},
         {"/overlay", Route::Page},
+        {"/api/history?limit=5", Route::History},
+        {"/api/history/top", Route::HistoryTop},
     };
     for (const auto& c : cases)
         EXPECT_EQ(JudgeRequest(Parsed(Get(c.first)), Identity(""), "").route, c.second) << c.first;

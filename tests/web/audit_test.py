@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The pages audited as a browser sees them: Lighthouse's accessibility and best-practices scores
-on the remote, the pairing page and the overlay, and axe-core's WCAG 2.2 A and AA rules on the
-remote in each state of the player. Both come pinned from npm (tests/web/audit), installed once
+on the remote, the pairing page, the overlay and the listening history, and axe-core's WCAG 2.2
+A and AA rules on the remote in each state of the player and on the history at a phone's and a
+desktop's width. Both come pinned from npm (tests/web/audit), installed once
 into the build tree; the browser is Debian's headless Chromium, reaching only the loopback
 address.
 
@@ -20,6 +21,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser_test import (CHROMIUM, CHROMIUM_FLAGS, PHONE, start_browser,  # noqa: E402
                           write_playlist)
+from history_page_test import DESKTOP, fixture_listens  # noqa: E402
+from history_test import HistoryFile  # noqa: E402
 import webrig  # noqa: E402
 from webrig import wait_until  # noqa: E402
 
@@ -66,6 +69,10 @@ class AuditTest(unittest.TestCase):
         port = webrig.free_port("0.0.0.0")
         cls.web = cls.rig.start_web("--token-file", "audit-token", listen=f"0.0.0.0:{port}",
                                     token=cls.key)
+        # The history's page audited with listens on it.
+        cls.history = HistoryFile(cls.rig).__enter__()
+        cls.addClassCleanup(cls.history.__exit__)
+        cls.history.fill(fixture_listens())
 
     def setUp(self):
         # Each audit starts with a player on track 1: the overlay paints nothing without one.
@@ -108,7 +115,7 @@ class AuditTest(unittest.TestCase):
         # The overlay's background is transparent on purpose (the streaming program shows what
         # lies behind it), so contrast cannot be judged against what it will be seen on.
         excused = {"/overlay": {"color-contrast"}}
-        for path in ("/", "/pair", "/overlay"):
+        for path in ("/", "/pair", "/overlay", "/history"):
             with self.subTest(path=path):
                 result = self.lighthouse(path)
                 for category in ("accessibility", "best-practices"):
@@ -147,6 +154,21 @@ class AuditTest(unittest.TestCase):
                 self.assert_answered(self.web.command(command, value))
                 self.assertTrue(wait_until(lambda: state() == shown, seconds=10),
                                 f"the remote shows {state()!r}, not {shown!r}")
+                self.assertEqual(self.axe_violations(browser), [])
+
+    def test_axe_finds_no_wcag_violation_on_the_history_at_both_widths(self):
+        browser = start_browser(self.rig.work)
+        self.addCleanup(browser.quit)
+        browser.set_script_timeout(60)
+        browser.get(f"http://{self.web.authority}/history?token={self.key}")
+        for (width, height), phone in ((PHONE, True), (DESKTOP, False)):
+            with self.subTest(width=width):
+                browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                    "width": width, "height": height, "deviceScaleFactor": 1, "mobile": phone})
+                browser.refresh()
+                shown = lambda: browser.find_element(  # noqa: E731
+                    "id", "top-artists").get_property("textContent")
+                self.assertTrue(wait_until(lambda: "plays" in shown(), seconds=10))
                 self.assertEqual(self.axe_violations(browser), [])
 
 

@@ -10,7 +10,6 @@ with malformed contents instead.
 
 import contextlib
 import copy
-import glob
 import json
 import os
 import re
@@ -54,14 +53,7 @@ def make_file(path, contents=b""):
 
 
 def roaming_folder():
-    """The Linux path of the prefix user's application-data folder (Wine sets %APPDATA% there
-    whatever the Linux environment says)."""
-    found = glob.glob(os.path.join(rig().env["WINEPREFIX"], "drive_c", "users", "*", "AppData",
-                                   "Roaming"))
-    found = [f for f in found if os.sep + "Public" + os.sep not in f]
-    if len(found) != 1:
-        raise webrig.RigError(f"no single application-data folder in the prefix: {found}")
-    return found[0]
+    return rig().roaming_folder()
 
 
 class AppDataFixture:
@@ -210,6 +202,7 @@ class TokenTest(ServerTestCase):
     def test_a_missing_or_wrong_token_gets_401_and_reaches_nothing(self):
         requests = (("POST", "/api/command", NEXT), ("GET", "/api/tracks", None),
                     ("GET", "/api/status", None), ("GET", "/", None), ("GET", "/overlay", None),
+                    ("GET", "/api/history", None), ("GET", "/api/history/top", None),
                     ("GET", "/api/events", None))
         commands, lists = self.commands(), self.track_list_reads()
         for credential, headers in self.wrong_credentials():

@@ -12,6 +12,7 @@ whatever happens, and the Linux-side clients (http.client, raw sockets, an event
 Numbers (message and state codes) are read from the C headers that define them, never copied.
 """
 
+import glob
 import http.client
 import json
 import os
@@ -454,6 +455,16 @@ class Rig:
 
     def program(self, name):
         return os.path.join(self.bin, name)
+
+    def roaming_folder(self):
+        """The Linux path of the prefix user's application-data folder (Wine sets %APPDATA%
+        there whatever the Linux environment says)."""
+        found = glob.glob(os.path.join(self.env["WINEPREFIX"], "drive_c", "users", "*",
+                                       "AppData", "Roaming"))
+        found = [f for f in found if os.sep + "Public" + os.sep not in f]
+        if len(found) != 1:
+            raise RigError(f"no single application-data folder in the prefix: {found}")
+        return found[0]
 
     def start(self, exe, *arguments, env=None, cwd=None):
         """Starts bin/exe under Wine in its own process group; ended by stop_all."""

@@ -20,6 +20,23 @@ const QueryCommand kQueryCommands[] = {
 };
 // clang-format on
 
+struct HistoryStyleOption {
+    const char* option;
+    HistoryStyle style;
+};
+const HistoryStyleOption kHistoryStyles[] = {
+    {"--json", HistoryStyle::Json},
+    {"--csv", HistoryStyle::Csv},
+    {"--listenbrainz-json", HistoryStyle::ListenBrainz},
+};
+
+const HistoryStyle* FindHistoryStyle(const std::string& option) {
+    for (const HistoryStyleOption& style : kHistoryStyles)
+        if (option == style.option)
+            return &style.style;
+    return nullptr;
+}
+
 class Parser {
 public:
     explicit Parser(const std::vector<std::string>& args) : args_(args) {}
@@ -161,24 +178,29 @@ private:
     bool ReadHistoryOptions() {
         HistoryRequest& history = result_.invocation.history;
         result_.invocation.action = CtlAction::History;
-        bool styled = false;
+        bool styled = false, limited = false;
         while (HasNext()) {
             const std::string option = args_[at_++];
-            if (option == "--json" || option == "--csv") {
+            const HistoryStyle* style = FindHistoryStyle(option);
+            if (style) {
                 if (styled)
-                    return Fail("give only one of --json and --csv");
+                    return Fail("give only one of --json, --csv and --listenbrainz-json");
                 styled = true;
-                history.style = option == "--json" ? HistoryStyle::Json : HistoryStyle::Csv;
+                history.style = *style;
             } else if (option == "--since" || option == "--until") {
                 if (!TakeTime(option, option == "--since" ? history.since : history.until))
                     return false;
             } else if (option == "--limit") {
+                limited = true;
                 if (!TakeNumber(option, 1, kMaxHistoryLimit, history.limit))
                     return false;
             } else {
                 return Fail("history: unknown option '" + option + "'");
             }
         }
+        // An export moves the whole history unless told otherwise.
+        if (history.style == HistoryStyle::ListenBrainz && !limited)
+            history.limit = kMaxHistoryLimit;
         return history.since < history.until || Fail("--since must come before --until");
     }
 

@@ -35,14 +35,15 @@ struct StatusRequest {
     TextEncoding encoding = TextEncoding::Utf8;
 };
 
-enum class HistoryStyle { Lines, Json, Csv };
+// ListenBrainz: the import requests ListenBrainz's API takes, one a line.
+enum class HistoryStyle { Lines, Json, Csv, ListenBrainz };
 
 struct HistoryRequest {
     HistoryStyle style = HistoryStyle::Lines;
     // UTC seconds: since is included, until is not.
     std::int64_t since = std::numeric_limits<std::int64_t>::min();
     std::int64_t until = std::numeric_limits<std::int64_t>::max();
-    long limit = 20; // the newest that many
+    long limit = 20; // the newest that many; for ListenBrainz every one unless given
 };
 
 constexpr long kMaxHistoryLimit = 1000000;

@@ -6,6 +6,7 @@
 #include "HistoryPlace.h"
 #include "HistoryQueries.h"
 #include "HistoryText.h"
+#include "ListenBrainzExport.h"
 #include "TextOutput.h"
 
 #include <windows.h>
@@ -15,6 +16,28 @@ namespace {
 int ReportUnreadable(const std::string& why) {
     WriteError("quavera-ctl: " + why + "\n");
     return kExitNoHistory;
+}
+
+// What was left out is told, and the rest written all the same: it is what the service takes.
+std::string ExportText(const std::vector<StoredListen>& listens) {
+    const ListenBrainzExport exported =
+        ExportForListenBrainz(listens, {"QuaveraControl", QC_VERSION});
+    if (!exported.leftOut.empty()) {
+        const size_t count = exported.leftOut.size();
+        std::string told =
+            "quavera-ctl: " +
+            (count == 1 ? std::string("1 listen") : std::to_string(count) + " listens") +
+            " left out, which ListenBrainz would refuse:\n";
+        for (const std::string& line : exported.leftOut)
+            told += "  " + line + "\n";
+        WriteError(told);
+    }
+    return exported.lines;
+}
+
+std::string HistoryText(const HistoryRequest& request, const std::vector<StoredListen>& listens) {
+    return request.style == HistoryStyle::ListenBrainz ? ExportText(listens)
+                                                       : RenderHistory(request.style, listens);
 }
 
 } // namespace
@@ -35,7 +58,7 @@ int RunHistory(const HistoryRequest& request) {
         return ReportUnreadable(std::string("cannot read the listening history: ") +
                                 failure.what());
     }
-    if (!WriteOut(RenderHistory(request.style, listens))) {
+    if (!WriteOut(HistoryText(request, listens))) {
         ReportOutputFailed("");
         return kExitOutputFailed;
     }

@@ -1,6 +1,7 @@
 #include "HistoryText.h"
 
 #include "JsonText.h"
+#include "ListenObject.h"
 #include "UtcTime.h"
 
 namespace {
@@ -24,19 +25,8 @@ std::string Lines(const std::vector<StoredListen>& listens) {
 
 std::string Json(const std::vector<StoredListen>& listens) {
     nlohmann::ordered_json array = nlohmann::ordered_json::array();
-    for (const StoredListen& stored : listens) {
-        const Listen& listen = stored.listen;
-        array.push_back({{"listened_at", listen.startedAt},
-                         {"listened_at_utc", UtcText(listen.startedAt)},
-                         {"artist", listen.texts.artist},
-                         {"title", listen.texts.title},
-                         {"album", listen.texts.album},
-                         {"album_artist", listen.texts.albumArtist},
-                         {"track_number", listen.texts.albumTrack},
-                         {"length_ms", listen.lengthMs},
-                         {"played_ms", listen.playedMs},
-                         {"file", listen.texts.file}});
-    }
+    for (const StoredListen& stored : listens)
+        array.push_back(ListenObject(stored.listen));
     return JsonText(array);
 }
 
@@ -74,6 +64,7 @@ std::string RenderHistory(HistoryStyle style, const std::vector<StoredListen>& l
     case HistoryStyle::Csv:
         return Csv(listens);
     case HistoryStyle::Lines:
+    case HistoryStyle::ListenBrainz: // ExportForListenBrainz's, which tells what it left out
         break;
     }
     return Lines(listens);

@@ -1,5 +1,6 @@
 // The three forms in which `history` prints the listens: one line each, a JSON array, or
-// comma-separated values with a header. Each text ends with a newline.
+// comma-separated values with a header. Each text ends with a newline. (ListenBrainz's import
+// form is ListenBrainzExport's.)
 #pragma once
 
 #include "CtlCommandLine.h"

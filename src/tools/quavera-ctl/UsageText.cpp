@@ -20,7 +20,7 @@ const char kQueryCommands[] =
   version                 the player's version, as major.minor.build
   launch                  start the player's program (quavera.exe) through the shell
   cover --output FILE     write the playing file's cover picture (JPEG or PNG) to FILE
-  history [--json | --csv] [--since TIME] [--until TIME] [--limit N]
+  history [--json | --csv | --listenbrainz-json] [--since TIME] [--until TIME] [--limit N]
                           the listening history the tray keeps (see below)
   listenbrainz sign-in [--base URL]
                           check the token read from standard input, keep it and send listens
@@ -91,6 +91,10 @@ history:
   --since and --until keep the listens that began at or after, and before, a time given as
   YYYY-MM-DD, YYYY-MM-DDTHH:MM[:SS] (UTC) or seconds since 1970. Times print in UTC.
   --json prints one JSON array of objects; --csv prints comma-separated values, a header first.
+  --listenbrainz-json exports every listen of the period (unless --limit N) as the import
+  requests of ListenBrainz's API, one JSON body a line of at most 1000 listens, to send to
+  <base>/1/submit-listens one by one: a history moves to another account or server that way.
+  A listen the service would refuse is left out and named on the error stream.
 )";
 
 const char kScrobbling[] = R"(
