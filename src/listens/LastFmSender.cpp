@@ -12,32 +12,20 @@ LastFmSender::LastFmSender(LastFmSenderOptions options, Stopped stopped)
       client_(options_.apiRoot, options_.app, options_.timeoutMs), thread_([this] { Run(); }) {}
 
 LastFmSender::~LastFmSender() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
+    signals_.Stop();
     thread_.join();
 }
 
 void LastFmSender::Wake() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        woken_ = true;
-    }
-    wake_.notify_all();
+    signals_.Wake();
 }
 
 void LastFmSender::PlayingNow(const Listen& listen) {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        playingNow_ = listen;
-    }
-    wake_.notify_all();
+    signals_.PlayingNow(listen);
 }
 
 LastFmSenderState LastFmSender::State() const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(stateMutex_);
     return state_;
 }
 
@@ -60,23 +48,15 @@ void LastFmSender::Run() {
         }
         if (next == Next::Stop)
             return;
-        if (next == Next::Wait && !Pause(options_.second * waitSeconds_))
+        if (next == Next::Wait && !signals_.Pause(options_.second * waitSeconds_))
             return;
-        if (next == Next::Idle) {
-            std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || woken_ || playingNow_; });
-            if (stopping_)
-                return;
-        }
+        if (next == Next::Idle && !signals_.WaitForWork())
+            return;
     }
 }
 
 LastFmSender::Next LastFmSender::SendPlayingNow() {
-    std::optional<Listen> listen;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        listen.swap(playingNow_);
-    }
+    const std::optional<Listen> listen = signals_.TakePlayingNow();
     if (!listen)
         return Next::More;
     Listen untimed = *listen;
@@ -91,11 +71,7 @@ LastFmSender::Next LastFmSender::SendPlayingNow() {
 }
 
 LastFmSender::Next LastFmSender::SendWaiting() {
-    {
-        // Cleared before the queue is read: a listen written from now on wakes the next round.
-        std::lock_guard<std::mutex> lock(mutex_);
-        woken_ = false;
-    }
+    signals_.ClearWoken();
     const std::vector<StoredListen> waiting =
         store_->Waiting(Service::LastFm, static_cast<int>(kMaxScrobblesPerRequest));
     if (waiting.empty())
@@ -113,11 +89,8 @@ LastFmSender::Next LastFmSender::SendWaiting() {
 
 LastFmSender::Next LastFmSender::SendBatch(const ScrobbleBatch& batch,
                                            const std::vector<StoredListen>& waiting) {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (stopping_)
-            return Next::Stop;
-    }
+    if (signals_.Stopping())
+        return Next::Stop;
     const LastFmJudgement judgement = client_.Scrobble(batch, failures_);
     switch (judgement.meaning) {
     case LastFmMeaning::Taken:
@@ -160,7 +133,7 @@ LastFmSender::Next LastFmSender::Settle(const ScrobbleBatch& batch,
                        {},
                        {}});
     failures_ = 0;
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(stateMutex_);
     state_.lastError.clear();
     return Next::More;
 }
@@ -186,7 +159,7 @@ LastFmSender::Next LastFmSender::Failed(const LastFmJudgement& judgement) {
     if (judgement.meaning == LastFmMeaning::SignedOut ||
         judgement.meaning == LastFmMeaning::KeyRefused) {
         {
-            std::lock_guard<std::mutex> lock(mutex_);
+            std::lock_guard<std::mutex> lock(stateMutex_);
             (judgement.meaning == LastFmMeaning::SignedOut ? state_.signedOut : state_.keyRefused) =
                 true;
         }
@@ -200,14 +173,7 @@ LastFmSender::Next LastFmSender::Failed(const LastFmJudgement& judgement) {
 }
 
 void LastFmSender::Note(const std::string& error) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(stateMutex_);
     state_.lastError = error;
     state_.lastErrorAt = static_cast<std::int64_t>(std::time(nullptr));
-}
-
-bool LastFmSender::Pause(std::chrono::milliseconds length) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    const bool stopped = wake_.wait_for(lock, length, [this] { return stopping_; });
-    playingNow_.reset(); // what started before or during the wait is no longer "now"
-    return !stopped;
 }

@@ -8,15 +8,14 @@
 // queued nor retried.
 #pragma once
 
+#include "SenderSignals.h"
 #include "LastFmClient.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -69,17 +68,12 @@ private:
     Next SendOneByOne(const ScrobbleBatch& batch, const std::vector<StoredListen>& waiting);
     Next Failed(const LastFmJudgement& judgement);
     void Note(const std::string& error);
-    // false when asked to stop meanwhile.
-    bool Pause(std::chrono::milliseconds length);
 
     const LastFmSenderOptions options_;
     const Stopped stopped_;
     const LastFmClient client_;
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    bool woken_ = false;
-    std::optional<Listen> playingNow_;
-    bool stopping_ = false;
+    SenderSignals signals_;
+    mutable std::mutex stateMutex_;
     LastFmSenderState state_;
     int failures_ = 0;
     std::int64_t waitSeconds_ = 0;

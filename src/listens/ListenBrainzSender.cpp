@@ -11,32 +11,20 @@ ListenBrainzSender::ListenBrainzSender(ListenBrainzSenderOptions options, Signed
       client_(options_.apiRoot, options_.token, options_.timeoutMs), thread_([this] { Run(); }) {}
 
 ListenBrainzSender::~ListenBrainzSender() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
+    signals_.Stop();
     thread_.join();
 }
 
 void ListenBrainzSender::Wake() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        woken_ = true;
-    }
-    wake_.notify_all();
+    signals_.Wake();
 }
 
 void ListenBrainzSender::PlayingNow(const Listen& listen) {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        playingNow_ = listen;
-    }
-    wake_.notify_all();
+    signals_.PlayingNow(listen);
 }
 
 ListenBrainzSenderState ListenBrainzSender::State() const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(stateMutex_);
     return state_;
 }
 
@@ -56,23 +44,15 @@ void ListenBrainzSender::Run() {
         }
         if (next == Next::Stop)
             return;
-        if (next == Next::Wait && !Pause(options_.second * waitSeconds_))
+        if (next == Next::Wait && !signals_.Pause(options_.second * waitSeconds_))
             return;
-        if (next == Next::Idle) {
-            std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || woken_ || playingNow_; });
-            if (stopping_)
-                return;
-        }
+        if (next == Next::Idle && !signals_.WaitForWork())
+            return;
     }
 }
 
 ListenBrainzSender::Next ListenBrainzSender::SendPlayingNow() {
-    std::optional<Listen> listen;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        listen.swap(playingNow_);
-    }
+    const std::optional<Listen> listen = signals_.TakePlayingNow();
     if (!listen)
         return Next::More;
     Listen untimed = *listen;
@@ -85,11 +65,7 @@ ListenBrainzSender::Next ListenBrainzSender::SendPlayingNow() {
 }
 
 ListenBrainzSender::Next ListenBrainzSender::SendWaiting() {
-    {
-        // Cleared before the queue is read: a listen written from now on wakes the next round.
-        std::lock_guard<std::mutex> lock(mutex_);
-        woken_ = false;
-    }
+    signals_.ClearWoken();
     const std::vector<StoredListen> waiting =
         store_->Waiting(Service::ListenBrainz, static_cast<int>(kMaxListensPerRequest));
     if (waiting.empty())
@@ -107,17 +83,14 @@ ListenBrainzSender::Next ListenBrainzSender::SendWaiting() {
 
 ListenBrainzSender::Next ListenBrainzSender::SendBatch(const ImportBatch& batch,
                                                        const std::vector<StoredListen>& waiting) {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (stopping_)
-            return Next::Stop;
-    }
+    if (signals_.Stopping())
+        return Next::Stop;
     const AnswerJudgement judgement = client_.Submit(batch.body, failures_);
     switch (judgement.meaning) {
     case AnswerMeaning::Taken: {
         store_->Taken(Service::ListenBrainz, batch.ids);
         failures_ = 0;
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<std::mutex> lock(stateMutex_);
         state_.lastError.clear();
         return Next::More;
     }
@@ -158,7 +131,7 @@ ListenBrainzSender::Next ListenBrainzSender::Failed(const AnswerJudgement& judge
     Note(judgement.reason);
     if (judgement.meaning == AnswerMeaning::SignedOut) {
         {
-            std::lock_guard<std::mutex> lock(mutex_);
+            std::lock_guard<std::mutex> lock(stateMutex_);
             state_.signedOut = true;
         }
         if (signedOut_)
@@ -171,14 +144,7 @@ ListenBrainzSender::Next ListenBrainzSender::Failed(const AnswerJudgement& judge
 }
 
 void ListenBrainzSender::Note(const std::string& error) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(stateMutex_);
     state_.lastError = error;
     state_.lastErrorAt = static_cast<std::int64_t>(std::time(nullptr));
-}
-
-bool ListenBrainzSender::Pause(std::chrono::milliseconds length) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    const bool stopped = wake_.wait_for(lock, length, [this] { return stopping_; });
-    playingNow_.reset(); // what started before or during the wait is no longer "now"
-    return !stopped;
 }

@@ -7,17 +7,16 @@
 // goes beside the queue, once, and is never queued nor retried.
 #pragma once
 
+#include "SenderSignals.h"
 #include "ListenBrainzAnswer.h"
 #include "ListenBrainzClient.h"
 #include "ListenBrainzListens.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,17 +66,12 @@ private:
     Next SendOneByOne(const ImportBatch& batch, const std::vector<StoredListen>& waiting);
     Next Failed(const AnswerJudgement& judgement);
     void Note(const std::string& error);
-    // false when asked to stop meanwhile.
-    bool Pause(std::chrono::milliseconds length);
 
     const ListenBrainzSenderOptions options_;
     const SignedOut signedOut_;
     const ListenBrainzClient client_;
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    bool woken_ = false;
-    std::optional<Listen> playingNow_;
-    bool stopping_ = false;
+    SenderSignals signals_;
+    mutable std::mutex stateMutex_;
     ListenBrainzSenderState state_;
     int failures_ = 0;
     std::int64_t waitSeconds_ = 0;
