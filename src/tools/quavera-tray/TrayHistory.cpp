@@ -42,11 +42,11 @@ PlaySample SampleOf(const PlayerReading& reading) {
     return sample;
 }
 
-bool TrayHistory::Start(std::string& error) {
-    std::string path;
-    if (!HistoryPath(true, path, error))
+bool TrayHistory::Start(ListenHooks hooks, std::string& error) {
+    if (!HistoryPath(true, path_, error))
         return false;
-    writer_ = std::make_unique<HistoryWriter>(path);
+    hooks_ = std::move(hooks);
+    writer_ = std::make_unique<HistoryWriter>(path_, hooks_.written);
     subscription_ = feed_.Subscribe([this](const PlayerReading& reading) { Take(reading); });
     return true;
 }
@@ -60,8 +60,15 @@ void TrayHistory::Stop() {
     writer_.reset();
 }
 
-// Until a service is switched on, a listen joins no service's queue.
 void TrayHistory::Take(const PlayerReading& reading) {
-    if (const std::optional<Listen> listen = rule_.Take(SampleOf(reading)))
-        writer_->Add(*listen, {});
+    const PlaySample sample = SampleOf(reading);
+    if (const std::optional<Listen> started = starts_.Take(sample); started && hooks_.trackStarted)
+        hooks_.trackStarted(*started);
+    const std::optional<Listen> listen = rule_.Take(sample);
+    if (!listen)
+        return;
+    std::vector<Service> queues;
+    if (listenBrainzQueued_)
+        queues.push_back(Service::ListenBrainz);
+    writer_->Add(*listen, queues);
 }
