@@ -1,6 +1,7 @@
 #include "TrayHistory.h"
 
 #include "HistoryPlace.h"
+#include "TestSeams.h"
 
 #include <chrono>
 
@@ -19,9 +20,7 @@ SampleReach ReachOf(const PlayerReading& reading) {
     return reading.status ? SampleReach::Answering : SampleReach::Hung;
 }
 
-} // namespace
-
-PlaySample SampleOf(const PlayerReading& reading) {
+PlaySample SampleAtRealSpeed(const PlayerReading& reading) {
     PlaySample sample;
     sample.monotonicMs = MillisecondsOf(reading.readAt.time_since_epoch());
     sample.wallMs = MillisecondsOf(reading.wallAt.time_since_epoch());
@@ -39,6 +38,24 @@ PlaySample SampleOf(const PlayerReading& reading) {
     sample.playState = status.playState;
     sample.positionMs = status.positionMs;
     sample.lengthMs = status.lengthMs;
+    return sample;
+}
+
+// A clock sped up for the tests scales every length of time the rule sees; the wall clock moves
+// with it so that the start it stamps stays the real one.
+void SpeedUp(PlaySample& sample, int factor) {
+    sample.monotonicMs *= factor;
+    sample.wallMs += (std::int64_t)(factor - 1) * sample.positionMs;
+    sample.positionMs *= factor;
+    sample.lengthMs *= factor;
+}
+
+} // namespace
+
+PlaySample SampleOf(const PlayerReading& reading) {
+    PlaySample sample = SampleAtRealSpeed(reading);
+    if (const int factor = TestClockFactor(); factor > 1)
+        SpeedUp(sample, factor);
     return sample;
 }
 

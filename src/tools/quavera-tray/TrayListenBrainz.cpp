@@ -2,6 +2,7 @@
 
 #include "ListenBrainzAddress.h"
 #include "SecretFile.h"
+#include "TestSeams.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ bool TrayListenBrainz::Apply(bool on, const std::string& base, const std::string
         options.apiRoot = target.root;
         options.token = target.token;
         options.client.version = QC_VERSION_TEXT;
+        options.second = ServiceSecond();
         const HWND window = window_;
         auto sender =
             std::make_unique<ListenBrainzSender>(std::move(options), [window](const std::string&) {
