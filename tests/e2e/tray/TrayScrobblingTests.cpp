@@ -8,6 +8,7 @@
 // The tray's test seams shorten the run: its clock runs ten times fast (a 4 s track is judged
 // as one of 40 s) and the service's seconds last 20 ms.
 #include "CtlRunner.h"
+#include "DebugOutputCatcher.h"
 #include "HistoryQueries.h"
 #include "HistoryStore.h"
 #include "SecretFile.h"
@@ -80,8 +81,7 @@ protected:
         ASSERT_TRUE(SetEnvironmentVariableW(L"QC_TEST_CLOCK_FACTOR", L"10"));
         ASSERT_TRUE(SetEnvironmentVariableW(L"QC_TEST_SERVICE_SECOND_MS",
                                             std::to_wstring(kServiceSecondMs).c_str()));
-        // The tray's debugger output goes to its standard error, which the test keeps.
-        ASSERT_TRUE(SetEnvironmentVariableW(L"WINEDEBUG", L"-all,+debugstr"));
+        ASSERT_TRUE(debugOutput_.Catching());
         const std::wstring playList = (root_ / L"playlist.txt").wstring();
         ASSERT_TRUE(WriteWholeFile(playList, PlayList()));
         ASSERT_TRUE(sim_.Start(L"--hidden --playlist \"" + playList + L"\""));
@@ -90,8 +90,7 @@ protected:
     void TearDown() override {
         tray_.Kill();
         sim_.Kill();
-        for (const wchar_t* name :
-             {L"QC_TEST_CLOCK_FACTOR", L"QC_TEST_SERVICE_SECOND_MS", L"WINEDEBUG"})
+        for (const wchar_t* name : {L"QC_TEST_CLOCK_FACTOR", L"QC_TEST_SERVICE_SECOND_MS"})
             SetEnvironmentVariableW(name, nullptr);
         std::error_code ignored;
         std::filesystem::remove_all(root_, ignored);
@@ -166,9 +165,13 @@ protected:
         EXPECT_EQ(kept, history);
     }
 
-    // No file of the test (tray.ini, the history and its journal, the tray's output with its
-    // debugger output) holds either token in the clear.
-    void ExpectTokenInNoFile() const {
+    // No file of the test (tray.ini, the history and its journal, the tray's output) and no
+    // debugger output holds either token in the clear.
+    void ExpectTokenNowhere() const {
+        EXPECT_NE(debugOutput_.Caught().find("unknown setting 'unreadable'"), std::string::npos)
+            << "the tray's debugger output was not caught: " << debugOutput_.Caught();
+        for (const std::string& token : {kToken, kBadToken})
+            EXPECT_EQ(debugOutput_.Caught().find(token), std::string::npos);
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root_)) {
             if (!entry.is_regular_file())
                 continue;
@@ -177,13 +180,8 @@ protected:
                 EXPECT_EQ(bytes.find(token), std::string::npos) << entry.path().string();
         }
     }
-    std::string TrayOutput() const {
-        std::string all;
-        for (int i = 1; i <= starts_; ++i)
-            all += ReadWholeFile((root_ / (L"tray-" + std::to_wstring(i) + L".log")).wstring());
-        return all;
-    }
 
+    DebugOutputCatcher debugOutput_;
     std::filesystem::path root_;
     std::filesystem::path folder_;
     StandInListenBrainz server_;
@@ -219,8 +217,9 @@ TEST_F(TrayScrobbling, EveryPlayThatCountedReachesTheServerOnceThroughFailuresAn
     for (int kill = 0; kill < 20; ++kill) {
         Sleep(moment(random));
         tray_.Kill();
-        if (Exists())
+        if (Exists()) {
             ASSERT_EQ(IntegrityCheck(), "ok") << "after kill " << kill;
+        }
         StartTray();
     }
     ASSERT_TRUE(WaitUntil([&] { return Listens().size() >= 40; }, 180000))
@@ -243,9 +242,8 @@ TEST_F(TrayScrobbling, EveryPlayThatCountedReachesTheServerOnceThroughFailuresAn
         playingNowSent |= request.body.find("\"playing_now\"") != std::string::npos &&
                           request.body.find("Round Tune") != std::string::npos;
     EXPECT_TRUE(playingNowSent);
-    EXPECT_NE(TrayOutput().find("unknown setting 'unreadable'"), std::string::npos) << TrayOutput();
     tray_.Kill();
-    ExpectTokenInNoFile();
+    ExpectTokenNowhere();
 }
 
 TEST_F(TrayScrobbling, AnOutageDrainsOnceTheServerIsBackWithinItsRateLimit) {
@@ -271,7 +269,7 @@ TEST_F(TrayScrobbling, AnOutageDrainsOnceTheServerIsBackWithinItsRateLimit) {
     for (const StandInListenBrainz::Request& request : requests)
         EXPECT_EQ(request.authorization, "Token " + kToken);
     tray_.Kill();
-    ExpectTokenInNoFile();
+    ExpectTokenNowhere();
 }
 
 TEST_F(TrayScrobbling, ARefusedTokenIsToldOnceAndASignInByCtlSendsEverything) {
@@ -301,7 +299,7 @@ TEST_F(TrayScrobbling, ARefusedTokenIsToldOnceAndASignInByCtlSendsEverything) {
     ExpectServerHoldsTheHistory();
     EXPECT_EQ(NotesShown(), 1);
     tray_.Kill();
-    ExpectTokenInNoFile();
+    ExpectTokenNowhere();
 }
 
 } // namespace
