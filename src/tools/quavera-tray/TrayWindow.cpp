@@ -236,6 +236,12 @@ void TrayWindow::ApplyListenBrainz() {
 void TrayWindow::OnListenBrainzSignedOut() {
     if (!listenBrainz_->TakeSignedOut())
         return;
+    if (!ReadSecret(SecretPath(kListenBrainzTokenFile)).empty()) {
+        // Not removed: switched off instead, or the refused token would start again.
+        settings_.listenBrainzOn = false;
+        ApplyListenBrainz();
+        file_.Save(settings_);
+    }
     ShowNoteAside(L"ListenBrainz refused the token, so listens are not sent there any more "
                   L"(" +
                   Utf8ToWide(listenBrainz_->State().lastError) +

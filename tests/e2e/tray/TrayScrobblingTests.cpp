@@ -15,6 +15,8 @@
 #include "SimDriver.h"
 #include "StandInListenBrainz.h"
 #include "TestFiles.h"
+#include "TrayResource.h"
+#include "TrayWindowName.h"
 #include "Waiting.h"
 
 #include "ProgramPath.h"
@@ -205,6 +207,50 @@ int NotesShown() {
     return count;
 }
 
+// The companion's window and the windows of its thread: the menu and the sign-in dialog.
+HWND TrayWindow() {
+    return FindWindowW(kTrayWindowClass, kTrayWindowTitle);
+}
+
+HWND FindShown(const wchar_t* className, const wchar_t* title) {
+    const HWND window = FindWindowW(className, title);
+    return window && IsWindowVisible(window) ? window : nullptr;
+}
+
+// The menu as the icon's right-click opens it, and a letter typed into it; false when no menu
+// showed.
+bool OpenMenuAndType(const std::vector<wchar_t>& letters) {
+    const HWND tray = TrayWindow();
+    if (!tray ||
+        !PostMessageW(tray, WM_APP + 1, MAKEWPARAM(100, 100), MAKELPARAM(WM_CONTEXTMENU, 0)))
+        return false;
+    HWND menu = nullptr;
+    if (!WaitUntil([&] { return (menu = FindShown(L"#32768", nullptr)) != nullptr; }, 5000))
+        return false;
+    for (const wchar_t letter : letters) {
+        Sleep(300);
+        PostMessageW(menu, WM_CHAR, letter, 0);
+    }
+    return true;
+}
+
+std::wstring ItemText(HWND dialog, int id) {
+    wchar_t text[512] = L"";
+    GetDlgItemTextW(dialog, id, text, 512);
+    return text;
+}
+
+std::string Narrow(const std::wstring& text) {
+    return std::string(text.begin(), text.end());
+}
+
+// A key as the keyboard gives it to the focused item of the dialog.
+void PressKey(HWND dialog, int itemId, WPARAM key) {
+    const HWND item = GetDlgItem(dialog, itemId);
+    PostMessageW(item, WM_KEYDOWN, key, 1);
+    PostMessageW(item, WM_KEYUP, key, 0xC0000001);
+}
+
 TEST_F(TrayScrobbling, EveryPlayThatCountedReachesTheServerOnceThroughFailuresAndKills) {
     SwitchOn();
     Keep(kToken);
@@ -298,6 +344,72 @@ TEST_F(TrayScrobbling, ARefusedTokenIsToldOnceAndASignInByCtlSendsEverything) {
     EXPECT_TRUE(WaitUntil([&] { return Waiting() == 0; }, 30000)) << Waiting() << " waiting";
     ExpectServerHoldsTheHistory();
     EXPECT_EQ(NotesShown(), 1);
+    tray_.Kill();
+    ExpectTokenNowhere();
+}
+
+TEST_F(TrayScrobbling, TheSignInDialogChecksTheTokenBeforeItKeepsIt) {
+    WaitInTheQueue(3);
+    ASSERT_TRUE(WriteWholeFile(folder_ / L"tray.ini", "[hotkeys]\nenabled=no\nunreadable=line\n"));
+    StartTray();
+    ASSERT_TRUE(WaitUntil([] { return TrayWindow() != nullptr; }, 10000));
+    const std::string rootText = server_.Root();
+    const std::wstring root(rootText.begin(), rootText.end());
+    const auto openDialog = [] {
+        HWND dialog = nullptr;
+        if (OpenMenuAndType({L'c', L'i'}))
+            WaitUntil(
+                [&] {
+                    return (dialog = FindShown(L"#32770", L"Sign in to ListenBrainz")) != nullptr;
+                },
+                5000);
+        return dialog;
+    };
+
+    // Esc leaves everything as it was.
+    HWND dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(GetWindowLongW(GetDlgItem(dialog, IDC_LB_TOKEN), GWL_STYLE) & ES_PASSWORD);
+    PressKey(dialog, IDC_LB_TOKEN, VK_ESCAPE);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 5000));
+    EXPECT_FALSE(std::filesystem::exists(SecretPath(kListenBrainzTokenFile)));
+
+    // A refused token, answered slowly: the dialog says it checks, stays responsive, then says
+    // why and keeps nothing.
+    dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    SetDlgItemTextW(dialog, IDC_LB_BASE, root.c_str());
+    SetDlgItemTextW(dialog, IDC_LB_TOKEN, std::wstring(kBadToken.begin(), kBadToken.end()).c_str());
+    server_.Script(
+        {{401, R"({"code": 401, "valid": false, "message": "Token invalid."})", "", 3000}});
+    PressKey(dialog, IDC_LB_TOKEN, VK_RETURN);
+    EXPECT_TRUE(
+        WaitUntil([&] { return ItemText(dialog, IDC_LB_STATUS) == L"Checking\u2026"; }, 2000));
+    DWORD_PTR ignored = 0;
+    EXPECT_NE(SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &ignored), 0)
+        << "the dialog waits on the check";
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return ItemText(dialog, IDC_LB_STATUS).find(L"refused this token") !=
+                   std::wstring::npos;
+        },
+        10000))
+        << Narrow(ItemText(dialog, IDC_LB_STATUS));
+    EXPECT_FALSE(std::filesystem::exists(SecretPath(kListenBrainzTokenFile)));
+    EXPECT_EQ(server_.Kept().size(), 0u);
+
+    // A good one, with Enter: kept, the service on at that address, the waiting listens sent.
+    SetDlgItemTextW(dialog, IDC_LB_TOKEN, std::wstring(kToken.begin(), kToken.end()).c_str());
+    server_.Script({{200, R"({"code": 200, "valid": true, "user_name": "someone"})"}});
+    PressKey(dialog, IDC_LB_TOKEN, VK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 10000));
+    EXPECT_EQ(ReadSecret(SecretPath(kListenBrainzTokenFile)), kToken);
+    EXPECT_NE(ReadWholeFile(folder_ / L"tray.ini")
+                  .find("[listenbrainz]\nenabled=yes\nbase=" + server_.Root() + "\n"),
+              std::string::npos)
+        << ReadWholeFile(folder_ / L"tray.ini");
+    EXPECT_TRUE(WaitUntil([&] { return Waiting() == 0; }, 20000)) << Waiting() << " waiting";
+    ExpectServerHoldsTheHistory();
     tray_.Kill();
     ExpectTokenNowhere();
 }
