@@ -43,7 +43,6 @@ public:
     void Wake();
     void PlayingNow(const Listen& listen);
 
-    bool Running() const { return sender_ != nullptr; }
     // The running sender's state; the last one's after it stopped.
     ListenBrainzSenderState State() const;
 

@@ -292,8 +292,10 @@ void TrayWindow::SignOutOfListenBrainz() {
 
 ServiceShown TrayWindow::ListenBrainzShown() const {
     ServiceShown shown;
+    const bool tokenKept =
+        GetFileAttributesW(SecretPath(kListenBrainzTokenFile).c_str()) != INVALID_FILE_ATTRIBUTES;
     if (settings_.listenBrainzOn)
-        shown.state = listenBrainz_->Running() ? ServiceState::On : ServiceState::SignedOut;
+        shown.state = tokenKept ? ServiceState::On : ServiceState::SignedOut;
     shown.waiting = WaitingFor(history_->Path(), Service::ListenBrainz);
     const ListenBrainzSenderState sender = listenBrainz_->State();
     if (!sender.lastError.empty())
@@ -467,9 +469,9 @@ void TrayWindow::Finish() {
     phone_->Stop();
     media_->Stop();
     history_->Stop();
-    listenBrainz_->Stop();
     feed_.Stop();
     hotkeys_->UnregisterAll();
     icon_->Remove();
+    listenBrainz_->Stop(); // last: a request under way may take its time bound
     PostQuitMessage(0);
 }
