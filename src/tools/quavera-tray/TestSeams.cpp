@@ -1,10 +1,11 @@
 #include "TestSeams.h"
 
+#ifdef QC_TEST_SEAMS
+
 #include <windows.h>
 
 namespace {
 
-#ifdef QC_TEST_SEAMS
 int NumberFromEnvironment(const wchar_t* name, int fallback, int most) {
     wchar_t text[16] = L"";
     const DWORD length = GetEnvironmentVariableW(name, text, 16);
@@ -13,11 +14,6 @@ int NumberFromEnvironment(const wchar_t* name, int fallback, int most) {
     const int number = _wtoi(text);
     return number >= 1 && number <= most ? number : fallback;
 }
-#else
-int NumberFromEnvironment(const wchar_t*, int fallback, int) {
-    return fallback;
-}
-#endif
 
 } // namespace
 
@@ -30,3 +26,16 @@ std::chrono::milliseconds ServiceSecond() {
     static const int ms = NumberFromEnvironment(L"QC_TEST_SERVICE_SECOND_MS", 1000, 1000);
     return std::chrono::milliseconds(ms);
 }
+
+#else
+
+// Nothing of the tests' is read: not even the names are in the program.
+int TestClockFactor() {
+    return 1;
+}
+
+std::chrono::milliseconds ServiceSecond() {
+    return std::chrono::seconds(1);
+}
+
+#endif
