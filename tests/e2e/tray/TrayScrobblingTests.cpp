@@ -370,6 +370,12 @@ TEST_F(TrayScrobbling, TheSignInDialogChecksTheTokenBeforeItKeepsIt) {
     HWND dialog = openDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(GetWindowLongW(GetDlgItem(dialog, IDC_LB_TOKEN), GWL_STYLE) & ES_PASSWORD);
+    // Tab goes from the token to the address, OK, Cancel and round again.
+    const int tabOrder[] = {IDC_LB_TOKEN, IDC_LB_BASE, IDOK, IDCANCEL, IDC_LB_TOKEN};
+    for (int i = 0; i + 1 < 5; ++i)
+        EXPECT_EQ(GetNextDlgTabItem(dialog, GetDlgItem(dialog, tabOrder[i]), FALSE),
+                  GetDlgItem(dialog, tabOrder[i + 1]))
+            << "after item " << tabOrder[i];
     PressKey(dialog, IDC_LB_TOKEN, VK_ESCAPE);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 5000));
     EXPECT_FALSE(std::filesystem::exists(SecretPath(kListenBrainzTokenFile)));
