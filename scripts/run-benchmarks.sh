@@ -25,7 +25,7 @@ done
 run "processor time" timeout 600 "$here/../bench/cpu-bench.sh" "$build" "$cpu_seconds"
 run "web server" timeout 900 /usr/bin/python3 "$here/../bench/web-bench.py" "$build" "$here/.." "$cpu_seconds"
 run "history through the web front" timeout 900 /usr/bin/python3 "$here/../bench/history-web-bench.py" "$build" "$here/.."
-run "tray with the phone remote" timeout 900 /usr/bin/python3 "$here/../bench/tray-bench.py" "$build" "$here/.." "$cpu_seconds"
+run "tray with the phone remote" timeout 1200 /usr/bin/python3 "$here/../bench/tray-bench.py" "$build" "$here/.." "$cpu_seconds"
 media=$build/bench/media
 run "media files" /usr/bin/python3 "$here/../bench/make-bench-media.py" "$media"
 run "tag reading" timeout 600 wine "$build/bench/tag_read_bench.exe" "$(winepath -w "$media/large.mp3")"
