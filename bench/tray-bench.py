@@ -9,14 +9,21 @@
   - the status reads the simulator logs from the companion with the remote on over 30 s: one
     feed for the tooltip and the remote, so one read per refresh period;
   - the companion's hotkey-to-command time while 100 event clients are connected, against none
-    (bench/TrayHotkeyBench.cpp posts the hotkeys).
+    (bench/TrayHotkeyBench.cpp posts the hotkeys);
+  - the companion with ListenBrainz on (a stand-in server of the bench's own on loopback, which
+    takes every listen, and the simulator playing tracks of 31 s, so a listen counts every 31 s
+    and each track start sends its "playing now"), against the companion with it off; both
+    keep the history.
     tray-bench.py BUILD_DIR SOURCE_DIR [CPU_SECONDS]      (default 60)
 Needs a DISPLAY (make bench gives one). Every client connects to the loopback address.
 """
 
+import http.server
+import json
 import os
 import subprocess
 import sys
+import threading
 import time
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
@@ -35,6 +42,9 @@ READ_COUNT_SECONDS = 30
 REFRESH_PERIOD_S = 0.5
 ON_OFF_GOAL = 1.15
 MEDIA_GOAL = 1.10
+SCROBBLING_GOAL = 1.10
+SHORTEST_COUNTED_S = 31
+BENCH_TOKEN = "bench-token-not-a-secret"
 CONTROLS_CLASSES = ("Windows.Media.SystemMediaTransportControls",
                     "Windows.Media.SystemMediaTransportControlsTimelineProperties",
                     "Windows.Storage.Streams.InMemoryRandomAccessStream",
@@ -43,11 +53,11 @@ CONTROLS_CLASSES = ("Windows.Media.SystemMediaTransportControls",
 CLASSES_KEY = "HKLM\\Software\\Microsoft\\WindowsRuntime\\ActivatableClassId\\"
 
 
-def start_tray(rig, reach, port, media="no"):
-    settings = os.path.join(rig.work, f"tray-{reach}-{media}.ini")
+def start_tray(rig, reach, port, media="no", extra=""):
+    settings = os.path.join(rig.work, f"tray-{reach}-{media}-{len(extra)}.ini")
     with open(settings, "w", encoding="ascii") as file:
         file.write(f"[hotkeys]\nenabled=no\n[remote]\nreach={reach}\nport={port}\n"
-                   f"[mediacontrols]\nenabled={media}\n")
+                   f"[mediacontrols]\nenabled={media}\n{extra}")
     tray = rig.start("quavera-tray.exe", "--settings", settings)
     if rig.helper("qc-window.exe", "wait", TRAY_WINDOW, "30000")[0] != 0:
         raise webrig.RigError("the companion did not show its window")
@@ -95,6 +105,74 @@ def register_stand_in_controls(rig, register):
         else:
             subprocess.run(["wine", "reg", "delete", CLASSES_KEY + name, "/f"], env=rig.env,
                            capture_output=True)
+
+
+class StandInListenBrainz(http.server.ThreadingHTTPServer):
+    """Takes every token and every listen, as ListenBrainz answers when all is well."""
+
+    def __init__(self):
+        super().__init__(("127.0.0.1", 0), self.Handler)
+        self.listens = 0
+        self.notices = 0
+        threading.Thread(target=self.serve_forever, daemon=True).start()
+
+    def root(self):
+        return f"http://127.0.0.1:{self.server_address[1]}/1"
+
+    class Handler(http.server.BaseHTTPRequestHandler):
+        def do_GET(self):
+            self.answer({"code": 200, "valid": True, "user_name": "bench"})
+
+        def do_POST(self):
+            body = json.loads(self.rfile.read(int(self.headers["Content-Length"])))
+            if body.get("listen_type") == "import":
+                self.server.listens += len(body["payload"])
+            self.server.notices += body.get("listen_type") == "playing_now"
+            self.answer({"status": "ok"})
+
+        def answer(self, body):
+            data = json.dumps(body).encode()
+            self.send_response(200)
+            self.send_header("Content-Type", "application/json")
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            self.wfile.write(data)
+
+        def log_message(self, *_):
+            pass
+
+
+def play_short_tracks(rig):
+    """A simulator playing tracks as short as may count, round and round."""
+    playlist = os.path.join(rig.work, "short-tracks.txt")
+    with open(playlist, "w", encoding="ascii") as file:
+        for i in range(1, 5):
+            file.write(f"C:\\Music\\short{i}.mp3|Short {i}|Bench Artist|{SHORTEST_COUNTED_S}\n")
+    sim = rig.start_sim("--playlist", playlist)
+    for command in (("repeat", "all"), ("play", "1")):
+        if rig.ctl(*command)[0] != 0:
+            raise webrig.RigError(f"quavera-ctl {' '.join(command)} failed")
+    return sim
+
+
+def scrobbling_shares(rig, port, cpu_seconds):
+    """The companion's share with ListenBrainz on, and off, and the listens it sent."""
+    server = StandInListenBrainz()
+    code, _, err = rig.helper("quavera-ctl.exe", "listenbrainz", "sign-in", "--base",
+                              server.root(), stdin_text=BENCH_TOKEN + "\n")
+    if code != 0:
+        raise webrig.RigError(f"quavera-ctl listenbrainz sign-in failed: {err}")
+    try:
+        shares = []
+        for on in ("yes", "no"):
+            tray = start_tray(rig, "off", port, extra=f"[listenbrainz]\nenabled={on}\n"
+                              f"base={server.root()}\n")[0]
+            shares.append(web_bench.core_share(tray.pid, cpu_seconds))
+            stop_tray(rig, tray)
+        return shares[0], shares[1], server.listens, server.notices
+    finally:
+        rig.ctl("listenbrainz", "sign-out")
+        server.shutdown()
 
 
 def share_with_stand_in_controls(rig, port, seconds):
@@ -163,6 +241,11 @@ def main():
         stop_tray(rig, tray)
         shares = shares_in_turn(rig, port, cpu_seconds)
         on, off, media = shares["on"], shares["off"], shares["media"]
+        sim.stop()
+        rig.wait_for_no_player()
+        play_short_tracks(rig)
+        scrobbling_on, scrobbling_off, listens_sent, notices_sent = scrobbling_shares(
+            rig, port, cpu_seconds)
         alone = rig.start_web()
         web_alone = with_event_clients(alone, 1,
                                        lambda: web_bench.core_share(alone.pid, cpu_seconds))
@@ -175,6 +258,12 @@ def main():
         print(f"  remote on against off: {on / off:.2f}x (goal: at most {ON_OFF_GOAL:.2f}x)")
         print(f"  media controls on against off: {media / off:.2f}x (goal: at most "
               f"{MEDIA_GOAL:.2f}x)")
+        print(f"  quavera-tray, ListenBrainz on:           {scrobbling_on:.2f} % ({listens_sent} "
+              f"listens and {notices_sent} playing-now notices sent; {SHORTEST_COUNTED_S} s "
+              "tracks)")
+        print(f"  quavera-tray, ListenBrainz off:          {scrobbling_off:.2f} %")
+        print(f"  ListenBrainz on against off: {scrobbling_on / scrobbling_off:.2f}x (goal: at most "
+              f"{SCROBBLING_GOAL:.2f}x)")
         print(f"status reads from quavera-tray with the remote on over {READ_COUNT_SECONDS} s: "
               f"{reads} ({reads * REFRESH_PERIOD_S / READ_COUNT_SECONDS:.2f} per refresh period; "
               "goal: 1)")

@@ -24,7 +24,7 @@ for bench in tick_bench refill_bench open_list_bench ctl_bench history_bench; do
 done
 run "processor time" timeout 600 "$here/../bench/cpu-bench.sh" "$build" "$cpu_seconds"
 run "web server" timeout 900 /usr/bin/python3 "$here/../bench/web-bench.py" "$build" "$here/.." "$cpu_seconds"
-run "tray with the phone remote" timeout 900 /usr/bin/python3 "$here/../bench/tray-bench.py" "$build" "$here/.." "$cpu_seconds"
+run "tray with the phone remote" timeout 1200 /usr/bin/python3 "$here/../bench/tray-bench.py" "$build" "$here/.." "$cpu_seconds"
 media=$build/bench/media
 run "media files" /usr/bin/python3 "$here/../bench/make-bench-media.py" "$media"
 run "tag reading" timeout 600 wine "$build/bench/tag_read_bench.exe" "$(winepath -w "$media/large.mp3")"

@@ -468,14 +468,17 @@ class Rig:
         self.processes.append(process)
         return process
 
-    def helper(self, exe, *arguments, seconds=HELPER_SECONDS, env=None):
+    def helper(self, exe, *arguments, seconds=HELPER_SECONDS, env=None, stdin_text=""):
         """Runs a console program to its end: (exit code, stdout, stderr) without CRs. The
         output goes through files, not pipes: a wineserver that this run happens to start
-        keeps the pipes open long after the program ended."""
+        keeps the pipes open long after the program ended. stdin_text is its standard input."""
         with tempfile.TemporaryFile(dir=self.work) as out, \
-                tempfile.TemporaryFile(dir=self.work) as err:
+                tempfile.TemporaryFile(dir=self.work) as err, \
+                tempfile.TemporaryFile(dir=self.work) as given:
+            given.write(stdin_text.encode())
+            given.seek(0)
             popen = subprocess.Popen([self.wine_run, self.program(exe), *arguments],
-                                     stdin=subprocess.DEVNULL, stdout=out, stderr=err,
+                                     stdin=given, stdout=out, stderr=err,
                                      env=dict(self.env, **(env or {})), cwd=self.work,
                                      start_new_session=True)
             try:

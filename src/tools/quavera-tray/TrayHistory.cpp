@@ -1,6 +1,7 @@
 #include "TrayHistory.h"
 
 #include "HistoryPlace.h"
+#include "TestSeams.h"
 
 #include <chrono>
 
@@ -19,9 +20,7 @@ SampleReach ReachOf(const PlayerReading& reading) {
     return reading.status ? SampleReach::Answering : SampleReach::Hung;
 }
 
-} // namespace
-
-PlaySample SampleOf(const PlayerReading& reading) {
+PlaySample SampleAtRealSpeed(const PlayerReading& reading) {
     PlaySample sample;
     sample.monotonicMs = MillisecondsOf(reading.readAt.time_since_epoch());
     sample.wallMs = MillisecondsOf(reading.wallAt.time_since_epoch());
@@ -42,11 +41,29 @@ PlaySample SampleOf(const PlayerReading& reading) {
     return sample;
 }
 
-bool TrayHistory::Start(std::string& error) {
-    std::string path;
-    if (!HistoryPath(true, path, error))
+// A clock sped up for the tests scales every length of time the rule sees; the wall clock moves
+// with it so that the start it stamps stays the real one.
+void SpeedUp(PlaySample& sample, int factor) {
+    sample.monotonicMs *= factor;
+    sample.wallMs += (std::int64_t)(factor - 1) * sample.positionMs;
+    sample.positionMs *= factor;
+    sample.lengthMs *= factor;
+}
+
+} // namespace
+
+PlaySample SampleOf(const PlayerReading& reading) {
+    PlaySample sample = SampleAtRealSpeed(reading);
+    if (const int factor = TestClockFactor(); factor > 1)
+        SpeedUp(sample, factor);
+    return sample;
+}
+
+bool TrayHistory::Start(ListenHooks hooks, std::string& error) {
+    if (!HistoryPath(true, path_, error))
         return false;
-    writer_ = std::make_unique<HistoryWriter>(path);
+    hooks_ = std::move(hooks);
+    writer_ = std::make_unique<HistoryWriter>(path_, hooks_.written);
     subscription_ = feed_.Subscribe([this](const PlayerReading& reading) { Take(reading); });
     return true;
 }
@@ -60,8 +77,15 @@ void TrayHistory::Stop() {
     writer_.reset();
 }
 
-// Until a service is switched on, a listen joins no service's queue.
 void TrayHistory::Take(const PlayerReading& reading) {
-    if (const std::optional<Listen> listen = rule_.Take(SampleOf(reading)))
-        writer_->Add(*listen, {});
+    const PlaySample sample = SampleOf(reading);
+    if (const std::optional<Listen> started = starts_.Take(sample); started && hooks_.trackStarted)
+        hooks_.trackStarted(*started);
+    const std::optional<Listen> listen = rule_.Take(sample);
+    if (!listen)
+        return;
+    std::vector<Service> queues;
+    if (listenBrainzQueued_)
+        queues.push_back(Service::ListenBrainz);
+    writer_->Add(*listen, queues);
 }

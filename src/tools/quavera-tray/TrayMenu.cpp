@@ -36,6 +36,55 @@ void AppendMediaControls(HMENU menu, MediaControlsChoice choice) {
     AppendMenuW(menu, MF_POPUP, (UINT_PTR)why, label);
 }
 
+// Texts of the player's and the services' in a menu: an ampersand is shown, not a mnemonic.
+std::wstring Shown(const std::wstring& text) {
+    std::wstring shown;
+    for (const wchar_t c : text)
+        shown += c == L'&' ? L"&&" : std::wstring(1, c);
+    return shown;
+}
+
+void AppendNote(HMENU menu, const std::wstring& text) {
+    AppendMenuW(menu, MF_STRING | MF_GRAYED, 0, Shown(text).c_str());
+}
+
+HMENU BuildRecentMenu(const std::vector<std::wstring>& recent) {
+    HMENU menu = CreatePopupMenu();
+    if (recent.empty())
+        AppendNote(menu, L"Nothing yet");
+    for (const std::wstring& line : recent)
+        AppendNote(menu, line);
+    return menu;
+}
+
+std::wstring ServiceLine(const wchar_t* name, const ServiceShown& service) {
+    static const wchar_t* const states[] = {L"off", L"on", L"signed out"};
+    std::wstring line = std::wstring(name) + L": " + states[(int)service.state];
+    if (service.waiting > 0)
+        line += L", " + std::to_wstring(service.waiting) + L" waiting";
+    if (service.waiting < 0)
+        line += L", the queue cannot be read";
+    return line;
+}
+
+// Each service's state, queue and last error as notes; ListenBrainz's switch and its sign-in.
+HMENU BuildScrobblingMenu(const ServiceShown& listenBrainz) {
+    HMENU menu = CreatePopupMenu();
+    AppendNote(menu, ServiceLine(L"ListenBrainz", listenBrainz));
+    if (!listenBrainz.lastError.empty())
+        AppendNote(menu, L"Last error " + listenBrainz.lastError);
+    AppendMenuW(menu, MF_STRING | Checked(listenBrainz.state != ServiceState::Off),
+                kListenBrainzSwitch, L"&Send listens to ListenBrainz");
+    AppendMenuW(menu, MF_STRING, kListenBrainzSignIn,
+                listenBrainz.state == ServiceState::On ? L"Sign &in to ListenBrainz again\u2026"
+                                                       : L"Sign &in to ListenBrainz\u2026");
+    AppendMenuW(menu, MF_STRING | (listenBrainz.state == ServiceState::On ? MF_ENABLED : MF_GRAYED),
+                kListenBrainzSignOut, L"Sign &out of ListenBrainz");
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendNote(menu, L"Last.fm: unavailable (No Last.fm API key in this build)");
+    return menu;
+}
+
 // "Run Quavera" only while there is no player window: with one there, even one that does not
 // answer, it would start a second.
 HMENU BuildMenu(const MenuState& state) {
@@ -49,6 +98,10 @@ HMENU BuildMenu(const MenuState& state) {
     AppendMenuW(menu, MF_STRING, kOpenPanel, L"Open p&anel");
     if (!state.playerPresent)
         AppendMenuW(menu, MF_STRING, kRunPlayer, L"&Run Quavera");
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_POPUP, (UINT_PTR)BuildRecentMenu(state.recentListens),
+                L"Recen&tly played");
+    AppendMenuW(menu, MF_POPUP, (UINT_PTR)BuildScrobblingMenu(state.listenBrainz), L"S&crobbling");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING | Checked(state.hotkeysOn), kGlobalHotkeys, L"Global &hotkeys");
     AppendMenuW(menu, MF_POPUP, (UINT_PTR)BuildRemoteMenu(state.remote), L"Phone r&emote");

@@ -7,6 +7,10 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 // The transport items are kFirstMenuAction + their place in kMenuActions.
 enum TrayCommand : UINT {
     kNoCommand = 0,
@@ -21,10 +25,22 @@ enum TrayCommand : UINT {
     kRemoteNetwork,
     kShowPhoneLink,
     kMediaControls,
+    kListenBrainzSwitch,
+    kListenBrainzSignIn,
+    kListenBrainzSignOut,
 };
 
 // Windows' media controls as the menu offers them.
 enum class MediaControlsChoice { Off, On, Unavailable };
+
+// A scrobbling service as the menu shows it.
+enum class ServiceState { Off, On, SignedOut };
+
+struct ServiceShown {
+    ServiceState state = ServiceState::Off;
+    std::int64_t waiting = 0; // -1: the history could not be read
+    std::wstring lastError;   // with its time; empty when the last request was taken
+};
 
 struct MenuState {
     bool playerPresent; // running, or there but not answering
@@ -33,6 +49,8 @@ struct MenuState {
     bool startsWithWindows;
     RemoteReach remote; // as it is, not as it was asked for: off when it could not start
     MediaControlsChoice mediaControls;
+    std::vector<std::wstring> recentListens; // newest first
+    ServiceShown listenBrainz;
 };
 
 // The reach of a "Phone remote" item; false for the other items.

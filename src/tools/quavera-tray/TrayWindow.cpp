@@ -1,23 +1,45 @@
 #include "TrayWindow.h"
 
 #include "AnsiText.h"
+#include "ListensShown.h"
 #include "PlayerFacts.h"
 #include "PlayerLink.h"
 #include "PlayerLaunch.h"
+#include "SecretFile.h"
 #include "SessionEnd.h"
+#include "SignInDialog.h"
 #include "StartWithWindows.h"
 #include "TrayNotes.h"
+#include "TrayResource.h"
 #include "TrayWindowName.h"
 
 #include <shellapi.h>
 #include <windowsx.h>
 
+#include <ctime>
+
 namespace {
 
 const wchar_t kPanelProgram[] = L"QuaveraControl.exe";
-constexpr WORD kIconResource = 1;
 // The feed's latest reading is waiting in latest_.
 constexpr UINT kReadingMessage = WM_APP + 3;
+// How often the files that quavera-ctl writes are looked at for a sign-in or out.
+constexpr UINT_PTR kFilesTimer = 1;
+constexpr UINT kFilesPeriodMs = 1000;
+constexpr int kRecentShown = 10;
+
+// "at 14:02" today, "on 2027-01-02 at 14:02" before, in local time.
+std::wstring WhenText(std::int64_t utcSeconds) {
+    const std::time_t when = (std::time_t)utcSeconds;
+    const std::time_t now = std::time(nullptr);
+    std::tm local = {}, today = {};
+    localtime_s(&local, &when);
+    localtime_s(&today, &now);
+    wchar_t text[40] = L"";
+    const bool sameDay = local.tm_year == today.tm_year && local.tm_yday == today.tm_yday;
+    wcsftime(text, 40, sameDay ? L"at %H:%M" : L"on %Y-%m-%d at %H:%M", &local);
+    return text;
+}
 
 std::wstring ProgramFolder() {
     wchar_t path[MAX_PATH] = L"";
@@ -93,6 +115,17 @@ LRESULT TrayWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (media_->Supported())
             ApplyMediaKeys();
         return 0;
+    case TrayListenBrainz::kSignedOutMessage:
+        OnListenBrainzSignedOut();
+        return 0;
+    case TrayListenBrainz::kRetiredMessage:
+        listenBrainz_->TakeRetired();
+        ApplyListenBrainz();
+        return 0;
+    case WM_TIMER:
+        if (wParam == kFilesTimer)
+            TakeListenBrainzFiles();
+        return 0;
     case WM_CLOSE:
         DestroyWindow(hwnd_);
         return 0;
@@ -111,14 +144,19 @@ void TrayWindow::Start() {
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     icon_ = std::make_unique<TrayIcon>(
-        hwnd_, (HICON)LoadImageW(instance, MAKEINTRESOURCEW(kIconResource), IMAGE_ICON,
+        hwnd_, (HICON)LoadImageW(instance, MAKEINTRESOURCEW(IDI_TRAY), IMAGE_ICON,
                                  GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     hotkeys_ = std::make_unique<HotkeyRegistration>(hwnd_);
     phone_ = std::make_unique<PhoneRemote>(hwnd_, feed_);
     media_ = std::make_unique<TrayMediaControls>(hwnd_, feed_);
+    listenBrainz_ = std::make_unique<TrayListenBrainz>(hwnd_);
     history_ = std::make_unique<TrayHistory>(feed_);
+    listenBrainzFiles_ = std::make_unique<FileWatch>(
+        std::vector<std::wstring>{file_.Path(), SecretPath(kListenBrainzTokenFile)});
     settings_ = file_.Load();
     StartHistory();
+    ApplyListenBrainz();
+    SetTimer(hwnd_, kFilesTimer, kFilesPeriodMs, nullptr);
     feed_.Subscribe([this](const PlayerReading& reading) { TakeReading(reading); });
     feed_.Start();
     ShowLatestView();
@@ -170,12 +208,112 @@ void TrayWindow::OnMediaRequest(const MediaRequest& request) {
         Submit(action);
 }
 
-// Without a place for it, the companion goes on without a history and says so once.
+// Without a place for it, the companion goes on without a history and says so once. Each
+// listen committed wakes the sender; each track start is its "playing now".
 void TrayWindow::StartHistory() {
     std::string error;
-    if (settings_.historyOn && !history_->Start(error))
+    TrayListenBrainz& listenBrainz = *listenBrainz_;
+    const ListenHooks hooks{
+        [&listenBrainz](const StoredListen&) { listenBrainz.Wake(); },
+        [&listenBrainz](const Listen& listen) { listenBrainz.PlayingNow(listen); }};
+    if (settings_.historyOn && !history_->Start(hooks, error))
         OutputDebugStringW(
             Utf8ToWide("quavera-tray: no listening history: " + error + "\n").c_str());
+}
+
+// Listens join the queue while the service is switched on, signed in or not, so that none is
+// lost before a sign-in; the sender runs only with a token. The queue lives in the history.
+void TrayWindow::ApplyListenBrainz() {
+    history_->QueueForListenBrainz(settings_.listenBrainzOn && !history_->Path().empty());
+    std::string error;
+    if (!listenBrainz_->Apply(settings_.listenBrainzOn, settings_.listenBrainzBase,
+                              history_->Path(), error))
+        OutputDebugStringW(
+            Utf8ToWide("quavera-tray: ListenBrainz stays off: " + error + "\n").c_str());
+}
+
+// Said once: the token is forgotten, so no sender runs to say it again until a sign-in.
+void TrayWindow::OnListenBrainzSignedOut() {
+    if (!listenBrainz_->TakeSignedOut())
+        return;
+    if (!ReadSecret(SecretPath(kListenBrainzTokenFile)).empty()) {
+        // Not removed: switched off instead, or the refused token would start again.
+        settings_.listenBrainzOn = false;
+        ApplyListenBrainz();
+        file_.Save(settings_);
+    }
+    ShowNoteAside(L"ListenBrainz refused the token, so listens are not sent there any more "
+                  L"(" +
+                  Utf8ToWide(listenBrainz_->State().lastError) +
+                  L").\n\nNothing is lost: they wait in the history. Sign in again from the "
+                  L"Scrobbling menu of the tray icon to send them.");
+}
+
+// A sign-in or sign-out by quavera-ctl is taken up as it happens, not at the next start.
+void TrayWindow::TakeListenBrainzFiles() {
+    if (!listenBrainzFiles_->Changed())
+        return;
+    const TraySettings onDisk = file_.Load();
+    settings_.listenBrainzOn = onDisk.listenBrainzOn;
+    settings_.listenBrainzBase = onDisk.listenBrainzBase;
+    ApplyListenBrainz();
+}
+
+void TrayWindow::SwitchListenBrainz() {
+    settings_.listenBrainzOn = !settings_.listenBrainzOn;
+    ApplyListenBrainz();
+    file_.Save(settings_);
+}
+
+// The dialog is modal to the companion's hidden window: the icon, hotkeys and feed go on.
+void TrayWindow::SignInToListenBrainz() {
+    if (signingIn_)
+        return;
+    signingIn_ = true;
+    std::string base = settings_.listenBrainzBase;
+    const bool signedIn = ::SignInToListenBrainz(hwnd_, base);
+    signingIn_ = false;
+    if (!signedIn)
+        return;
+    settings_.listenBrainzOn = true;
+    settings_.listenBrainzBase = base;
+    ApplyListenBrainz();
+    file_.Save(settings_);
+}
+
+// As quavera-ctl's sign-out: the token forgotten and the service off; the queue stays.
+void TrayWindow::SignOutOfListenBrainz() {
+    if (!ForgetSecret(SecretPath(kListenBrainzTokenFile)))
+        ShowNoteAside(L"The ListenBrainz token could not be removed; it stays kept.");
+    settings_.listenBrainzOn = false;
+    ApplyListenBrainz();
+    file_.Save(settings_);
+}
+
+ServiceShown TrayWindow::ListenBrainzShown() const {
+    ServiceShown shown;
+    const bool tokenKept =
+        GetFileAttributesW(SecretPath(kListenBrainzTokenFile).c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (settings_.listenBrainzOn)
+        shown.state = tokenKept ? ServiceState::On : ServiceState::SignedOut;
+    shown.waiting = WaitingFor(history_->Path(), Service::ListenBrainz);
+    const ListenBrainzSenderState sender = listenBrainz_->State();
+    if (!sender.lastError.empty())
+        shown.lastError = WhenText(sender.lastErrorAt) + L": " + Utf8ToWide(sender.lastError);
+    return shown;
+}
+
+MenuState TrayWindow::StateForMenu() const {
+    MenuState state;
+    state.playerPresent = view_.present;
+    state.muted = view_.muted;
+    state.hotkeysOn = settings_.hotkeysOn;
+    state.startsWithWindows = StartsWithWindows();
+    state.remote = remoteShown_;
+    state.mediaControls = MediaControlsShown();
+    state.recentListens = RecentListenLines(history_->Path(), kRecentShown);
+    state.listenBrainz = ListenBrainzShown();
+    return state;
 }
 
 void TrayWindow::ApplyMediaControls() {
@@ -199,12 +337,10 @@ void TrayWindow::OnIconEvent(WPARAM wParam, LPARAM lParam) {
     case NIN_KEYSELECT:
         Submit(kClickAction);
         break;
-    case WM_CONTEXTMENU: {
-        const MenuState state{view_.present,       view_.muted,  settings_.hotkeysOn,
-                              StartsWithWindows(), remoteShown_, MediaControlsShown()};
-        Carry(ChooseFromTrayMenu(hwnd_, {GET_X_LPARAM(wParam), GET_Y_LPARAM(wParam)}, state));
+    case WM_CONTEXTMENU:
+        Carry(ChooseFromTrayMenu(hwnd_, {GET_X_LPARAM(wParam), GET_Y_LPARAM(wParam)},
+                                 StateForMenu()));
         break;
-    }
     }
 }
 
@@ -247,6 +383,12 @@ void TrayWindow::Carry(TrayCommand command) {
         ApplyMediaKeys();
         SaveSettings();
         return;
+    case kListenBrainzSwitch:
+        return SwitchListenBrainz();
+    case kListenBrainzSignIn:
+        return SignInToListenBrainz();
+    case kListenBrainzSignOut:
+        return SignOutOfListenBrainz();
     default:
         if (RemoteReach reach; RemoteReachOf(command, reach))
             return ChooseRemote(reach);
@@ -323,11 +465,13 @@ void TrayWindow::ShowPhoneLink() {
 // The keys and the port are free again as soon as the window goes, not only when the process
 // ends.
 void TrayWindow::Finish() {
+    KillTimer(hwnd_, kFilesTimer);
     phone_->Stop();
     media_->Stop();
     history_->Stop();
     feed_.Stop();
     hotkeys_->UnregisterAll();
     icon_->Remove();
+    listenBrainz_->Stop(); // last: a request under way may take its time bound
     PostQuitMessage(0);
 }

@@ -3,6 +3,7 @@
 // menu choices and hotkeys become jobs of the feed, so the window never waits on the player.
 #pragma once
 
+#include "FileWatch.h"
 #include "HotkeyRegistration.h"
 #include "PhoneRemote.h"
 #include "PlayerFeed.h"
@@ -10,6 +11,7 @@
 #include "SettingsFile.h"
 #include "TrayHistory.h"
 #include "TrayIcon.h"
+#include "TrayListenBrainz.h"
 #include "TrayMediaControls.h"
 #include "TrayMenu.h"
 
@@ -37,6 +39,14 @@ private:
     void OnMediaRequest(const MediaRequest& request);
     void ApplyMediaControls();
     void StartHistory();
+    void ApplyListenBrainz();
+    void OnListenBrainzSignedOut();
+    void TakeListenBrainzFiles();
+    void SwitchListenBrainz();
+    void SignInToListenBrainz();
+    void SignOutOfListenBrainz();
+    MenuState StateForMenu() const;
+    ServiceShown ListenBrainzShown() const;
     MediaControlsChoice MediaControlsShown() const;
     void OnIconEvent(WPARAM wParam, LPARAM lParam);
     void OnHotkey(WPARAM id);
@@ -63,7 +73,11 @@ private:
     std::unique_ptr<HotkeyRegistration> hotkeys_;
     std::unique_ptr<PhoneRemote> phone_;
     std::unique_ptr<TrayMediaControls> media_;
+    std::unique_ptr<TrayListenBrainz> listenBrainz_; // before the history, whose writer wakes it
     std::unique_ptr<TrayHistory> history_;
+    std::unique_ptr<FileWatch>
+        listenBrainzFiles_;                      // tray.ini and the token, which quavera-ctl writes
+    bool signingIn_ = false;                     // the sign-in dialog is open
     RemoteReach remoteShown_ = RemoteReach::Off; // what serves now, as the menu shows it
     LPARAM remoteStart_ = 0;                     // the start whose outcome counts
 };
