@@ -2,7 +2,8 @@
 // both stand-in servers on loopback: with both services on, each server holds every listen
 // that counted exactly once, through servers that fail now and then and the tray killed and
 // started again; a refused session (error 9) is told once, forgets that session and loses
-// nothing, and once signed in again everything goes; the menu's browser sign-in keeps the
+// nothing, and once signed in again everything goes; a refused key (error 10) is told once and
+// not tried again, and another key sends everything; the menu's browser sign-in keeps the
 // session while the window goes on, and can be given up. No secret is in any file, output or
 // debugger output in the clear.
 //
@@ -316,6 +317,34 @@ TEST_F(TrayLastFm, ARefusedSessionIsToldOnceLosesNothingAndASignInByCtlSendsEver
     const CtlResult signIn = RunCtl(L"lastfm sign-in --no-browser");
     ASSERT_EQ(signIn.exitCode, 0u) << signIn.err;
     EXPECT_TRUE(WaitUntil([&] { return Waiting(Service::LastFm) == 0; }, 30000))
+        << Waiting(Service::LastFm) << " waiting";
+    ExpectLastFmHoldsTheHistory();
+    EXPECT_EQ(NotesShown(), 1);
+    tray_.Kill();
+    ExpectSecretsNowhere();
+}
+
+TEST_F(TrayLastFm, ARefusedKeyIsToldOnceKeepsTheSessionAndAnotherKeySendsEverything) {
+    WaitInTheQueue(3);
+    const std::string wrongKey(32, 'e'); // the service answers error 10 to it
+    const auto writeKey = [&](const std::string& key) {
+        return WriteWholeFile(folder_ / L"tray.ini",
+                              "[hotkeys]\nenabled=no\n[lastfm]\nenabled=yes\nkey=" + key +
+                                  "\nsecret=" + StandInLastFm::kSecret + "\n");
+    };
+    ASSERT_TRUE(writeKey(wrongKey));
+    Keep(kLastFmSessionFile, StandInLastFm::kSessionKey);
+    StartTray();
+    ASSERT_TRUE(WaitUntil([&] { return NotesShown() > 0; }, 30000));
+    Sleep(2000); // time for a second note, or a second try with the refused key
+    EXPECT_EQ(NotesShown(), 1);
+    EXPECT_EQ(lastFm_.Calls("track.scrobble"), 1u);
+    EXPECT_EQ(ReadSecret(SecretPath(kLastFmSessionFile)), StandInLastFm::kSessionKey);
+    EXPECT_EQ(Waiting(Service::LastFm), 3);
+
+    // An API account's own key, put in tray.ini while the tray runs.
+    ASSERT_TRUE(writeKey(StandInLastFm::kKey));
+    EXPECT_TRUE(WaitUntil([&] { return Waiting(Service::LastFm) == 0; }, 20000))
         << Waiting(Service::LastFm) << " waiting";
     ExpectLastFmHoldsTheHistory();
     EXPECT_EQ(NotesShown(), 1);
