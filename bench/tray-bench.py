@@ -328,8 +328,9 @@ def main():
         print(f"    sent to ListenBrainz: {listenbrainz.listens} listens, {listenbrainz.notices} "
               f"playing-now notices; to Last.fm: {lastfm.scrobbles} scrobbles, {lastfm.notices} "
               "now-playing notices")
-        print(f"  ListenBrainz on against off: {scrobbling['listenbrainz'] / scrobbling['off']:.2f}x "
-              f"(goal: at most {SCROBBLING_GOAL:.2f}x)")
+        print(f"  ListenBrainz on against off: "
+              f"{scrobbling['listenbrainz'] / scrobbling['off']:.2f}x (goal: at most "
+              f"{SCROBBLING_GOAL:.2f}x)")
         print(f"  both services on against off: {scrobbling['both'] / scrobbling['off']:.2f}x "
               f"(goal: at most {SCROBBLING_GOAL:.2f}x)")
         print(f"status reads from quavera-tray with the remote on over {READ_COUNT_SECONDS} s: "
