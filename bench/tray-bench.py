@@ -12,8 +12,8 @@
     (bench/TrayHotkeyBench.cpp posts the hotkeys);
   - the companion with ListenBrainz on (a stand-in server of the bench's own on loopback, which
     takes every listen, and the simulator playing tracks of 31 s, so a listen counts every 31 s
-    and each track start sends its "playing now"), against the companion with it off; both
-    keep the history.
+    and each track start sends its "playing now"), and with Last.fm on beside it (a stand-in
+    of the same kind), against the companion with both off; all keep the history.
     tray-bench.py BUILD_DIR SOURCE_DIR [CPU_SECONDS]      (default 60)
 Needs a DISPLAY (make bench gives one). Every client connects to the loopback address.
 """
@@ -25,6 +25,7 @@ import subprocess
 import sys
 import threading
 import time
+import urllib.parse
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 here = os.path.dirname(os.path.abspath(__file__))
@@ -42,23 +43,27 @@ READ_COUNT_SECONDS = 30
 REFRESH_PERIOD_S = 0.5
 ON_OFF_GOAL = 1.15
 MEDIA_GOAL = 1.10
+SCROBBLING_GOAL = 1.10
+SHORTEST_COUNTED_S = 31
+BENCH_TOKEN = "bench-token-not-a-secret"
+# The bench's own stand-in takes any key, secret and session; none is a real one.
+BENCH_LASTFM_KEY = "0123456789abcdef0123456789abcdef"
+BENCH_LASTFM_SECRET = "fedcba9876543210fedcba9876543210"
+BENCH_LASTFM_SESSION = "bench-session-not-a-secret"
 CONTROLS_CLASSES = ("Windows.Media.SystemMediaTransportControls",
                     "Windows.Media.SystemMediaTransportControlsTimelineProperties",
                     "Windows.Storage.Streams.InMemoryRandomAccessStream",
                     "Windows.Storage.Streams.Buffer",
                     "Windows.Storage.Streams.RandomAccessStreamReference")
 CLASSES_KEY = "HKLM\\Software\\Microsoft\\WindowsRuntime\\ActivatableClassId\\"
-SCROBBLING_GOAL = 1.10
-SHORTEST_COUNTED_S = 31
-BENCH_TOKEN = "bench-token-not-a-secret"
 
 
-def start_tray(rig, reach, port, media="no", extra=""):
+def start_tray(rig, reach, port, media="no", extra="", env=None):
     settings = os.path.join(rig.work, f"tray-{reach}-{media}-{len(extra)}.ini")
     with open(settings, "w", encoding="ascii") as file:
         file.write(f"[hotkeys]\nenabled=no\n[remote]\nreach={reach}\nport={port}\n"
                    f"[mediacontrols]\nenabled={media}\n{extra}")
-    tray = rig.start("quavera-tray.exe", "--settings", settings)
+    tray = rig.start("quavera-tray.exe", "--settings", settings, env=env)
     if rig.helper("qc-window.exe", "wait", TRAY_WINDOW, "30000")[0] != 0:
         raise webrig.RigError("the companion did not show its window")
     web = webrig.Web(tray, "127.0.0.1", port)
@@ -142,6 +147,56 @@ class StandInListenBrainz(http.server.ThreadingHTTPServer):
             pass
 
 
+class StandInLastFm(http.server.ThreadingHTTPServer):
+    """Takes every scrobble and every "now playing", as Last.fm answers when all is well."""
+
+    def __init__(self):
+        super().__init__(("127.0.0.1", 0), self.Handler)
+        self.scrobbles = 0
+        self.notices = 0
+        threading.Thread(target=self.serve_forever, daemon=True).start()
+
+    def root(self):
+        return f"http://127.0.0.1:{self.server_address[1]}/2.0/"
+
+    class Handler(http.server.BaseHTTPRequestHandler):
+        def do_POST(self):
+            length = int(self.headers["Content-Length"])
+            fields = urllib.parse.parse_qs(self.rfile.read(length).decode())
+            if fields.get("method") == ["track.scrobble"]:
+                count = sum(1 for name in fields if name.startswith("timestamp["))
+                self.server.scrobbles += count
+                taken = [{"ignoredMessage": {"code": "0", "#text": ""}}] * count
+                self.answer({"scrobbles": {"scrobble": taken if count > 1 else taken[0],
+                                           "@attr": {"accepted": count, "ignored": 0}}})
+            else:
+                self.server.notices += 1
+                self.answer({"nowplaying": {}})
+
+        def answer(self, body):
+            data = json.dumps(body).encode()
+            self.send_response(200)
+            self.send_header("Content-Type", "application/json")
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            self.wfile.write(data)
+
+        def log_message(self, *_):
+            pass
+
+
+def keep_lastfm_session(rig):
+    """The bench's session sealed where the companion looks for it; its file's Unix path."""
+    appdata = subprocess.run(["wine", "cmd", "/c", "echo %APPDATA%"], env=rig.env,
+                             capture_output=True, text=True, check=True).stdout.strip()
+    path = appdata + "\\QuaveraControl\\lastfm.session"
+    code, _, err = rig.helper("qc-secret-probe.exe", "keep", path, BENCH_LASTFM_SESSION)
+    if code != 0:
+        raise webrig.RigError(f"the bench's Last.fm session could not be kept: {err}")
+    return subprocess.run(["winepath", "-u", path], env=rig.env, capture_output=True, text=True,
+                          check=True).stdout.strip()
+
+
 def play_short_tracks(rig):
     """A simulator playing tracks as short as may count, round and round."""
     playlist = os.path.join(rig.work, "short-tracks.txt")
@@ -156,23 +211,32 @@ def play_short_tracks(rig):
 
 
 def scrobbling_shares(rig, port, cpu_seconds):
-    """The companion's share with ListenBrainz on, and off, and the listens it sent."""
-    server = StandInListenBrainz()
+    """The companion's share with ListenBrainz on, with both services on and with both off, in
+    two turns as shares_in_turn takes them, and what each server was sent."""
+    listenbrainz, lastfm = StandInListenBrainz(), StandInLastFm()
     code, _, err = rig.helper("quavera-ctl.exe", "listenbrainz", "sign-in", "--base",
-                              server.root(), stdin_text=BENCH_TOKEN + "\n")
+                              listenbrainz.root(), stdin_text=BENCH_TOKEN + "\n")
     if code != 0:
         raise webrig.RigError(f"quavera-ctl listenbrainz sign-in failed: {err}")
+    session = keep_lastfm_session(rig)
+    settings = {kind: f"[listenbrainz]\nenabled={lb}\nbase={listenbrainz.root()}\n[lastfm]\n"
+                f"enabled={fm}\nkey={BENCH_LASTFM_KEY}\nsecret={BENCH_LASTFM_SECRET}\n"
+                for kind, lb, fm in (("listenbrainz", "yes", "no"), ("both", "yes", "yes"),
+                                     ("off", "no", "no"))}
+    env = {"QC_TEST_LASTFM_ROOT": lastfm.root()}
     try:
-        shares = {"yes": 0.0, "no": 0.0}
-        for on in ("yes", "no", "no", "yes"):  # in two turns, as shares_in_turn does
-            tray = start_tray(rig, "off", port, extra=f"[listenbrainz]\nenabled={on}\n"
-                              f"base={server.root()}\n")[0]
-            shares[on] += web_bench.core_share(tray.pid, cpu_seconds / 2) / 2
+        shares = {kind: 0.0 for kind in settings}
+        for kind in ("listenbrainz", "both", "off", "off", "both", "listenbrainz"):
+            tray = start_tray(rig, "off", port, extra=settings[kind], env=env)[0]
+            shares[kind] += web_bench.core_share(tray.pid, cpu_seconds / 2) / 2
             stop_tray(rig, tray)
-        return shares["yes"], shares["no"], server.listens, server.notices
+        return shares, listenbrainz, lastfm
     finally:
         rig.ctl("listenbrainz", "sign-out")
-        server.shutdown()
+        if os.path.exists(session):
+            os.remove(session)
+        listenbrainz.shutdown()
+        lastfm.shutdown()
 
 
 def share_with_stand_in_controls(rig, port, seconds):
@@ -244,8 +308,7 @@ def main():
         sim.stop()
         rig.wait_for_no_player()
         play_short_tracks(rig)
-        scrobbling_on, scrobbling_off, listens_sent, notices_sent = scrobbling_shares(
-            rig, port, cpu_seconds)
+        scrobbling, listenbrainz, lastfm = scrobbling_shares(rig, port, cpu_seconds)
         alone = rig.start_web()
         web_alone = with_event_clients(alone, 1,
                                        lambda: web_bench.core_share(alone.pid, cpu_seconds))
@@ -258,12 +321,18 @@ def main():
         print(f"  remote on against off: {on / off:.2f}x (goal: at most {ON_OFF_GOAL:.2f}x)")
         print(f"  media controls on against off: {media / off:.2f}x (goal: at most "
               f"{MEDIA_GOAL:.2f}x)")
-        print(f"  quavera-tray, ListenBrainz on:           {scrobbling_on:.2f} % ({listens_sent} "
-              f"listens and {notices_sent} playing-now notices sent; {SHORTEST_COUNTED_S} s "
-              "tracks)")
-        print(f"  quavera-tray, ListenBrainz off:          {scrobbling_off:.2f} %")
-        print(f"  ListenBrainz on against off: {scrobbling_on / scrobbling_off:.2f}x (goal: at most "
+        print(f"  quavera-tray, ListenBrainz on:           {scrobbling['listenbrainz']:.2f} % "
+              f"({SHORTEST_COUNTED_S} s tracks)")
+        print(f"  quavera-tray, ListenBrainz and Last.fm on: {scrobbling['both']:.2f} %")
+        print(f"  quavera-tray, both services off:         {scrobbling['off']:.2f} %")
+        print(f"    sent to ListenBrainz: {listenbrainz.listens} listens, {listenbrainz.notices} "
+              f"playing-now notices; to Last.fm: {lastfm.scrobbles} scrobbles, {lastfm.notices} "
+              "now-playing notices")
+        print(f"  ListenBrainz on against off: "
+              f"{scrobbling['listenbrainz'] / scrobbling['off']:.2f}x (goal: at most "
               f"{SCROBBLING_GOAL:.2f}x)")
+        print(f"  both services on against off: {scrobbling['both'] / scrobbling['off']:.2f}x "
+              f"(goal: at most {SCROBBLING_GOAL:.2f}x)")
         print(f"status reads from quavera-tray with the remote on over {READ_COUNT_SECONDS} s: "
               f"{reads} ({reads * REFRESH_PERIOD_S / READ_COUNT_SECONDS:.2f} per refresh period; "
               "goal: 1)")

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <ctime>
+
 namespace {
 
 // A menu waits for no writer: a busy moment reads as nothing to show this time.
@@ -48,4 +50,16 @@ std::int64_t WaitingFor(const std::string& historyPath, Service service) {
     } catch (const SqlError&) {
         return -1;
     }
+}
+
+std::wstring WhenText(std::int64_t utcSeconds) {
+    const std::time_t when = (std::time_t)utcSeconds;
+    const std::time_t now = std::time(nullptr);
+    std::tm local = {}, today = {};
+    localtime_s(&local, &when);
+    localtime_s(&today, &now);
+    wchar_t text[40] = L"";
+    const bool sameDay = local.tm_year == today.tm_year && local.tm_yday == today.tm_yday;
+    wcsftime(text, 40, sameDay ? L"at %H:%M" : L"on %Y-%m-%d at %H:%M", &local);
+    return text;
 }

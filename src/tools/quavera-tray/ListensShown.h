@@ -14,3 +14,7 @@ std::vector<std::wstring> RecentListenLines(const std::string& historyPath, int 
 
 // How many listens wait for that service; -1 when the history cannot be read.
 std::int64_t WaitingFor(const std::string& historyPath, Service service);
+
+// When a service's last error came: "at 14:02" today, "on 2027-01-02 at 14:02" before, in
+// local time.
+std::wstring WhenText(std::int64_t utcSeconds);

@@ -1,8 +1,12 @@
 #include "TestSeams.h"
 
+#include "LastFmClient.h"
+
 #ifdef QC_TEST_SEAMS
 
 #include <windows.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -27,6 +31,15 @@ std::chrono::milliseconds ServiceSecond() {
     return std::chrono::milliseconds(ms);
 }
 
+std::string LastFmRoot() {
+    const char* root = std::getenv("QC_TEST_LASTFM_ROOT");
+    return root ? root : kLastFmApiRoot;
+}
+
+bool BrowserOpens() {
+    return std::getenv("QC_TEST_NO_BROWSER") == nullptr;
+}
+
 #else
 
 // Nothing of the tests' is read: not even the names are in the program.
@@ -36,6 +49,14 @@ int TestClockFactor() {
 
 std::chrono::milliseconds ServiceSecond() {
     return std::chrono::seconds(1);
+}
+
+std::string LastFmRoot() {
+    return kLastFmApiRoot;
+}
+
+bool BrowserOpens() {
+    return true;
 }
 
 #endif

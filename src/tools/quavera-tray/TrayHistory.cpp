@@ -87,5 +87,7 @@ void TrayHistory::Take(const PlayerReading& reading) {
     std::vector<Service> queues;
     if (listenBrainzQueued_)
         queues.push_back(Service::ListenBrainz);
+    if (lastFmQueued_)
+        queues.push_back(Service::LastFm);
     writer_->Add(*listen, queues);
 }

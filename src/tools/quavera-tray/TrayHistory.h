@@ -33,8 +33,9 @@ public:
     // the writer's bound passed).
     void Stop();
 
-    // From any thread: whether the listens from now on join ListenBrainz's queue.
+    // From any thread: whether the listens from now on join that service's queue.
     void QueueForListenBrainz(bool on) { listenBrainzQueued_ = on; }
+    void QueueForLastFm(bool on) { lastFmQueued_ = on; }
     // The history's file (UTF-8); empty until started.
     const std::string& Path() const { return path_; }
 
@@ -46,6 +47,7 @@ private:
     std::string path_;
     ListenHooks hooks_;
     std::atomic<bool> listenBrainzQueued_{false};
+    std::atomic<bool> lastFmQueued_{false};
     ListenRule rule_;   // its calls one at a time, as the feed tells its subscribers
     TrackStart starts_; // likewise
     std::unique_ptr<HistoryWriter> writer_;

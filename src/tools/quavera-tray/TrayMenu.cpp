@@ -58,7 +58,8 @@ HMENU BuildRecentMenu(const std::vector<std::wstring>& recent) {
 }
 
 std::wstring ServiceLine(const wchar_t* name, const ServiceShown& service) {
-    static const wchar_t* const states[] = {L"off", L"on", L"signed out"};
+    static const wchar_t* const states[] = {L"off", L"on", L"signed out",
+                                            L"the program's API key was refused"};
     std::wstring line = std::wstring(name) + L": " + states[(int)service.state];
     if (service.waiting > 0)
         line += L", " + std::to_wstring(service.waiting) + L" waiting";
@@ -67,12 +68,14 @@ std::wstring ServiceLine(const wchar_t* name, const ServiceShown& service) {
     return line;
 }
 
-// Each service's state, queue and last error as notes; ListenBrainz's switch and its sign-in.
-HMENU BuildScrobblingMenu(const ServiceShown& listenBrainz) {
-    HMENU menu = CreatePopupMenu();
-    AppendNote(menu, ServiceLine(L"ListenBrainz", listenBrainz));
-    if (!listenBrainz.lastError.empty())
-        AppendNote(menu, L"Last error " + listenBrainz.lastError);
+void AppendServiceNotes(HMENU menu, const wchar_t* name, const ServiceShown& service) {
+    AppendNote(menu, ServiceLine(name, service));
+    if (!service.lastError.empty())
+        AppendNote(menu, L"Last error " + service.lastError);
+}
+
+void AppendListenBrainz(HMENU menu, const ServiceShown& listenBrainz) {
+    AppendServiceNotes(menu, L"ListenBrainz", listenBrainz);
     AppendMenuW(menu, MF_STRING | Checked(listenBrainz.state != ServiceState::Off),
                 kListenBrainzSwitch, L"&Send listens to ListenBrainz");
     AppendMenuW(menu, MF_STRING, kListenBrainzSignIn,
@@ -80,8 +83,37 @@ HMENU BuildScrobblingMenu(const ServiceShown& listenBrainz) {
                                                        : L"Sign &in to ListenBrainz\u2026");
     AppendMenuW(menu, MF_STRING | (listenBrainz.state == ServiceState::On ? MF_ENABLED : MF_GRAYED),
                 kListenBrainzSignOut, L"Sign &out of ListenBrainz");
+}
+
+// Without the program's key nothing of Last.fm can be done; while the browser sign-in waits,
+// only giving it up can.
+void AppendLastFm(HMENU menu, const ServiceShown& lastFm) {
+    if (!lastFm.unavailable.empty()) {
+        AppendNote(menu, L"Last.fm: unavailable");
+        AppendNote(menu, L"Sign in to Last.fm\u2026 (" + lastFm.unavailable + L")");
+        return;
+    }
+    if (lastFm.signingIn) {
+        AppendNote(menu, L"Last.fm: waiting for the browser\u2026");
+        AppendMenuW(menu, MF_STRING, kLastFmCancelSignIn, L"&Cancel the Last.fm sign-in");
+        return;
+    }
+    AppendServiceNotes(menu, L"Last.fm", lastFm);
+    AppendMenuW(menu, MF_STRING | Checked(lastFm.state != ServiceState::Off), kLastFmSwitch,
+                L"Send listens to &Last.fm");
+    AppendMenuW(menu, MF_STRING, kLastFmSignIn,
+                lastFm.state == ServiceState::On ? L"Sign in to Last.fm a&gain\u2026"
+                                                 : L"Sign in to Last.&fm\u2026");
+    AppendMenuW(menu, MF_STRING | (lastFm.state == ServiceState::On ? MF_ENABLED : MF_GRAYED),
+                kLastFmSignOut, L"Sign out of Last.f&m");
+}
+
+// Each service's state, queue and last error as notes, its switch and its sign-in.
+HMENU BuildScrobblingMenu(const MenuState& state) {
+    HMENU menu = CreatePopupMenu();
+    AppendListenBrainz(menu, state.listenBrainz);
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendNote(menu, L"Last.fm: unavailable (No Last.fm API key in this build)");
+    AppendLastFm(menu, state.lastFm);
     return menu;
 }
 
@@ -101,7 +133,7 @@ HMENU BuildMenu(const MenuState& state) {
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_POPUP, (UINT_PTR)BuildRecentMenu(state.recentListens),
                 L"Recen&tly played");
-    AppendMenuW(menu, MF_POPUP, (UINT_PTR)BuildScrobblingMenu(state.listenBrainz), L"S&crobbling");
+    AppendMenuW(menu, MF_POPUP, (UINT_PTR)BuildScrobblingMenu(state), L"S&crobbling");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING | Checked(state.hotkeysOn), kGlobalHotkeys, L"Global &hotkeys");
     AppendMenuW(menu, MF_POPUP, (UINT_PTR)BuildRemoteMenu(state.remote), L"Phone r&emote");

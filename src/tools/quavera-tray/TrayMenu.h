@@ -28,18 +28,24 @@ enum TrayCommand : UINT {
     kListenBrainzSwitch,
     kListenBrainzSignIn,
     kListenBrainzSignOut,
+    kLastFmSwitch,
+    kLastFmSignIn,
+    kLastFmSignOut,
+    kLastFmCancelSignIn,
 };
 
 // Windows' media controls as the menu offers them.
 enum class MediaControlsChoice { Off, On, Unavailable };
 
 // A scrobbling service as the menu shows it.
-enum class ServiceState { Off, On, SignedOut };
+enum class ServiceState { Off, On, SignedOut, KeyRefused };
 
 struct ServiceShown {
     ServiceState state = ServiceState::Off;
     std::int64_t waiting = 0; // -1: the history could not be read
     std::wstring lastError;   // with its time; empty when the last request was taken
+    std::wstring unavailable; // why it cannot be used at all; empty when it can
+    bool signingIn = false;   // a sign-in waits for the user in the browser
 };
 
 struct MenuState {
@@ -51,6 +57,7 @@ struct MenuState {
     MediaControlsChoice mediaControls;
     std::vector<std::wstring> recentListens; // newest first
     ServiceShown listenBrainz;
+    ServiceShown lastFm;
 };
 
 // The reach of a "Phone remote" item; false for the other items.

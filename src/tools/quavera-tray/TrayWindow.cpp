@@ -16,8 +16,6 @@
 #include <shellapi.h>
 #include <windowsx.h>
 
-#include <ctime>
-
 namespace {
 
 const wchar_t kPanelProgram[] = L"QuaveraControl.exe";
@@ -27,19 +25,6 @@ constexpr UINT kReadingMessage = WM_APP + 3;
 constexpr UINT_PTR kFilesTimer = 1;
 constexpr UINT kFilesPeriodMs = 1000;
 constexpr int kRecentShown = 10;
-
-// "at 14:02" today, "on 2027-01-02 at 14:02" before, in local time.
-std::wstring WhenText(std::int64_t utcSeconds) {
-    const std::time_t when = (std::time_t)utcSeconds;
-    const std::time_t now = std::time(nullptr);
-    std::tm local = {}, today = {};
-    localtime_s(&local, &when);
-    localtime_s(&today, &now);
-    wchar_t text[40] = L"";
-    const bool sameDay = local.tm_year == today.tm_year && local.tm_yday == today.tm_yday;
-    wcsftime(text, 40, sameDay ? L"at %H:%M" : L"on %Y-%m-%d at %H:%M", &local);
-    return text;
-}
 
 std::wstring ProgramFolder() {
     wchar_t path[MAX_PATH] = L"";
@@ -122,6 +107,16 @@ LRESULT TrayWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         listenBrainz_->TakeRetired();
         ApplyListenBrainz();
         return 0;
+    case TrayLastFm::kStoppedMessage:
+        OnLastFmStopped();
+        return 0;
+    case TrayLastFm::kRetiredMessage:
+        lastFm_->TakeRetired();
+        ApplyLastFm();
+        return 0;
+    case BrowserSignIn::kEndedMessage:
+        OnLastFmSignInEnded();
+        return 0;
     case WM_TIMER:
         if (wParam == kFilesTimer)
             TakeListenBrainzFiles();
@@ -150,12 +145,15 @@ void TrayWindow::Start() {
     phone_ = std::make_unique<PhoneRemote>(hwnd_, feed_);
     media_ = std::make_unique<TrayMediaControls>(hwnd_, feed_);
     listenBrainz_ = std::make_unique<TrayListenBrainz>(hwnd_);
+    lastFm_ = std::make_unique<TrayLastFm>(hwnd_);
+    lastFmSignIn_ = std::make_unique<BrowserSignIn>(hwnd_);
     history_ = std::make_unique<TrayHistory>(feed_);
-    listenBrainzFiles_ = std::make_unique<FileWatch>(
-        std::vector<std::wstring>{file_.Path(), SecretPath(kListenBrainzTokenFile)});
+    listenBrainzFiles_ = std::make_unique<FileWatch>(std::vector<std::wstring>{
+        file_.Path(), SecretPath(kListenBrainzTokenFile), SecretPath(kLastFmSessionFile)});
     settings_ = file_.Load();
     StartHistory();
     ApplyListenBrainz();
+    ApplyLastFm();
     SetTimer(hwnd_, kFilesTimer, kFilesPeriodMs, nullptr);
     feed_.Subscribe([this](const PlayerReading& reading) { TakeReading(reading); });
     feed_.Start();
@@ -213,9 +211,15 @@ void TrayWindow::OnMediaRequest(const MediaRequest& request) {
 void TrayWindow::StartHistory() {
     std::string error;
     TrayListenBrainz& listenBrainz = *listenBrainz_;
-    const ListenHooks hooks{
-        [&listenBrainz](const StoredListen&) { listenBrainz.Wake(); },
-        [&listenBrainz](const Listen& listen) { listenBrainz.PlayingNow(listen); }};
+    TrayLastFm& lastFm = *lastFm_;
+    const ListenHooks hooks{[&listenBrainz, &lastFm](const StoredListen&) {
+                                listenBrainz.Wake();
+                                lastFm.Wake();
+                            },
+                            [&listenBrainz, &lastFm](const Listen& listen) {
+                                listenBrainz.PlayingNow(listen);
+                                lastFm.PlayingNow(listen);
+                            }};
     if (settings_.historyOn && !history_->Start(hooks, error))
         OutputDebugStringW(
             Utf8ToWide("quavera-tray: no listening history: " + error + "\n").c_str());
@@ -253,10 +257,17 @@ void TrayWindow::OnListenBrainzSignedOut() {
 void TrayWindow::TakeListenBrainzFiles() {
     if (!listenBrainzFiles_->Changed())
         return;
-    const TraySettings onDisk = file_.Load();
+    TakeServicesFrom(file_.Load());
+    ApplyListenBrainz();
+    ApplyLastFm();
+}
+
+void TrayWindow::TakeServicesFrom(const TraySettings& onDisk) {
     settings_.listenBrainzOn = onDisk.listenBrainzOn;
     settings_.listenBrainzBase = onDisk.listenBrainzBase;
-    ApplyListenBrainz();
+    settings_.lastFmOn = onDisk.lastFmOn;
+    settings_.lastFmKey = onDisk.lastFmKey;
+    settings_.lastFmSecret = onDisk.lastFmSecret;
 }
 
 void TrayWindow::SwitchListenBrainz() {
@@ -313,6 +324,7 @@ MenuState TrayWindow::StateForMenu() const {
     state.mediaControls = MediaControlsShown();
     state.recentListens = RecentListenLines(history_->Path(), kRecentShown);
     state.listenBrainz = ListenBrainzShown();
+    state.lastFm = LastFmShown();
     return state;
 }
 
@@ -389,6 +401,14 @@ void TrayWindow::Carry(TrayCommand command) {
         return SignInToListenBrainz();
     case kListenBrainzSignOut:
         return SignOutOfListenBrainz();
+    case kLastFmSwitch:
+        return SwitchLastFm();
+    case kLastFmSignIn:
+        return SignInToLastFm();
+    case kLastFmSignOut:
+        return SignOutOfLastFm();
+    case kLastFmCancelSignIn:
+        return lastFmSignIn_->Cancel();
     default:
         if (RemoteReach reach; RemoteReachOf(command, reach))
             return ChooseRemote(reach);
@@ -398,12 +418,10 @@ void TrayWindow::Carry(TrayCommand command) {
     }
 }
 
-// quavera-ctl signs in and out of ListenBrainz in the same file while the companion runs: that
-// part is read again rather than written back as it was at the start.
+// quavera-ctl signs in and out of the services in the same file while the companion runs:
+// those parts are read again rather than written back as they were at the start.
 void TrayWindow::SaveSettings() {
-    const TraySettings onDisk = file_.Load();
-    settings_.listenBrainzOn = onDisk.listenBrainzOn;
-    settings_.listenBrainzBase = onDisk.listenBrainzBase;
+    TakeServicesFrom(file_.Load());
     file_.Save(settings_);
 }
 
@@ -472,6 +490,9 @@ void TrayWindow::Finish() {
     feed_.Stop();
     hotkeys_->UnregisterAll();
     icon_->Remove();
-    listenBrainz_->Stop(); // last: a request under way may take its time bound
+    lastFmSignIn_->Abandon();
+    // Last: a request under way may take its time bound.
+    listenBrainz_->Stop();
+    lastFm_->Stop();
     PostQuitMessage(0);
 }

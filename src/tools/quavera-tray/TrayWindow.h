@@ -3,6 +3,7 @@
 // menu choices and hotkeys become jobs of the feed, so the window never waits on the player.
 #pragma once
 
+#include "BrowserSignIn.h"
 #include "FileWatch.h"
 #include "HotkeyRegistration.h"
 #include "PhoneRemote.h"
@@ -11,6 +12,7 @@
 #include "SettingsFile.h"
 #include "TrayHistory.h"
 #include "TrayIcon.h"
+#include "TrayLastFm.h"
 #include "TrayListenBrainz.h"
 #include "TrayMediaControls.h"
 #include "TrayMenu.h"
@@ -47,6 +49,16 @@ private:
     void SignOutOfListenBrainz();
     MenuState StateForMenu() const;
     ServiceShown ListenBrainzShown() const;
+    void TakeServicesFrom(const TraySettings& onDisk);
+    // TrayWindowLastFm.cpp
+    LastFmApp LastFmAppChosen() const;
+    void ApplyLastFm();
+    void OnLastFmStopped();
+    void SwitchLastFm();
+    void SignInToLastFm();
+    void OnLastFmSignInEnded();
+    void SignOutOfLastFm();
+    ServiceShown LastFmShown() const;
     MediaControlsChoice MediaControlsShown() const;
     void OnIconEvent(WPARAM wParam, LPARAM lParam);
     void OnHotkey(WPARAM id);
@@ -74,10 +86,12 @@ private:
     std::unique_ptr<PhoneRemote> phone_;
     std::unique_ptr<TrayMediaControls> media_;
     std::unique_ptr<TrayListenBrainz> listenBrainz_; // before the history, whose writer wakes it
+    std::unique_ptr<TrayLastFm> lastFm_;             // likewise
+    std::unique_ptr<BrowserSignIn> lastFmSignIn_;
     std::unique_ptr<TrayHistory> history_;
     std::unique_ptr<FileWatch>
-        listenBrainzFiles_;                      // tray.ini and the token, which quavera-ctl writes
-    bool signingIn_ = false;                     // the sign-in dialog is open
+        listenBrainzFiles_;  // tray.ini, the token and the session, which quavera-ctl writes
+    bool signingIn_ = false; // the sign-in dialog is open
     RemoteReach remoteShown_ = RemoteReach::Off; // what serves now, as the menu shows it
     LPARAM remoteStart_ = 0;                     // the start whose outcome counts
 };
