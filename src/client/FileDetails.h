@@ -18,5 +18,6 @@ struct FileDetails {
     std::string albumArtist;
     unsigned year = 0;       // 0 when unknown
     unsigned albumTrack = 0; // 0 when unknown
+    unsigned albumTrackCount = 0;
     CoverPicture cover;
 };
