@@ -20,4 +20,6 @@ struct FileDetails {
     unsigned albumTrack = 0; // 0 when unknown
     unsigned albumTrackCount = 0;
     CoverPicture cover;
+    // The file's read has not ended yet (nor been given up): what is here is not the file's.
+    bool pending = false;
 };
