@@ -147,6 +147,7 @@ public:
             thumbnail = bytes;
             thumbnailSet = read;
         }
+        WriteThumbnailFile(read ? &bytes : nullptr);
         Log(!value ? L"Thumbnail=none"
             : read ? L"Thumbnail=" + std::to_wstring(bytes.size()) + L" bytes"
                    : L"Thumbnail=unreadable");
