@@ -6,7 +6,7 @@
 #   wine10-tray-session.sh SECONDS
 set -u
 seconds=$1
-cd /qc
+cd /qc || exit 2
 printf '[hotkeys]\r\nenabled=yes\r\n[mediacontrols]\r\nenabled=yes\r\n' >tray.ini
 rm -f sim.log
 started=$(date +%s)
