@@ -161,8 +161,8 @@ TEST_F(TrayMediaControls, TheTrayPublishesThePlayerAndCarriesOutItsButtons) {
     EXPECT_TRUE(Logged("IsEnabled=0")) << "no player, no overlay: " << Log();
 }
 
-// One change of track, one display update with all its details: the expected lines, and the
-// thumbnail's bytes after it (empty: none).
+// One change of track (a player command), the lines of its one display update, and whether
+// the file has a cover, which the thumbnail must then equal.
 struct TrackCase {
     int command;
     std::vector<std::string> lines;
