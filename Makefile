@@ -87,10 +87,11 @@ fuzz-long: host
 	@scripts/fuzz-long.sh build/host $${FUZZ_SECONDS:-1800}
 
 # The media controls against Wine 10's own class: Debian 13 made by debootstrap under build/,
-# the probe's scripted session traced (needs root; not part of `make test`).
+# the tray beside the simulator for WINE10_SECONDS (default 60), traced (needs root; not part
+# of `make test`).
 test-wine10: configure-windows
-	@cmake --build --preset windows -j $(JOBS) --target media-controls-probe
-	@scripts/test-wine10.sh build/windows $${PROBE_SECONDS:-60}
+	@cmake --build --preset windows -j $(JOBS) --target quavera-tray quavera-sim quavera-ctl tray-probe
+	@scripts/test-wine10.sh build/windows $${WINE10_SECONDS:-60}
 
 clean:
 	rm -rf build dist

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Checks the media controls against Wine 10's own class, an implementation independent of our
 # stand-in: Debian 13 in a folder made by debootstrap (once, into build/debian13), its wine and
-# xvfb, and in it the Windows build's probe (a scripted session through the publisher) under
-# WINEDEBUG=trace+mediacontrol. Passes when the trace shows the controls enabled, the play
-# state, the type, the title and the artist set and the display updated, and the probe ran to
-# its end; prints the trace's lines and the probe's debugger lines either way:
+# xvfb, and in it the Windows build's quavera-tray (media controls on) beside quavera-sim for
+# SECONDS, with play, track changes and a seek through quavera-ctl and the Next hotkey posted
+# (scripts/wine10-tray-session.sh), under WINEDEBUG=trace+mediacontrol. Passes when the trace
+# shows the controls enabled, the play state, the type, the title and the artist set and the
+# display updated; the tray said once that the timeline is missing; the hotkey was held and
+# reached the player; and nothing crashed. Prints the trace's counts, the tray's debugger lines
+# and the session's steps either way:
 #   test-wine10.sh [BUILD_DIR [SECONDS]]
 # Needs root (debootstrap, chroot, mounts) and debootstrap; not part of `make test`.
 set -euo pipefail
@@ -12,17 +15,20 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$root/build/windows}")
 seconds=${2:-60}
-probe=$build/tests/win/mediacontrols/media-controls-probe.exe
+programs=(quavera-tray.exe quavera-sim.exe quavera-ctl.exe tray-probe.exe)
 folder=$root/build/debian13
 suite=trixie
 log_dir=$root/build/wine10
 mkdir -p "$log_dir"
 log=$log_dir/setup.log
 
-if [ ! -f "$probe" ]; then
-  echo "test-wine10: $probe is missing: build the target media-controls-probe first" >&2
-  exit 2
-fi
+for program in "${programs[@]}"; do
+  if [ ! -f "$build/bin/$program" ]; then
+    echo "test-wine10: $build/bin/$program is missing: build the targets quavera-tray," \
+      "quavera-sim, quavera-ctl and tray-probe first" >&2
+    exit 2
+  fi
+done
 if [ "$(id -u)" -ne 0 ]; then
   echo "test-wine10: debootstrap and chroot need root" >&2
   exit 2
@@ -78,25 +84,32 @@ fi
 mount_into /proc -t proc proc
 mount_into /dev --bind /dev
 mount_into /dev/shm -t tmpfs tmpfs
+rm -rf "$folder/qc"
 mkdir -p "$folder/qc"
-cp "$probe" "$folder/qc/"
+for program in "${programs[@]}"; do
+  cp "$build/bin/$program" "$folder/qc/"
+done
+cp "$root/scripts/wine10-tray-session.sh" "$folder/qc/session.sh"
 trace=$log_dir/trace.log
-echo "test-wine10: the probe for ${seconds} s under Wine $(chroot "$folder" wine --version 2>/dev/null || echo '?')"
+session=$log_dir/session.out
+echo "test-wine10: the tray for ${seconds} s under Wine $(chroot "$folder" wine --version 2>/dev/null || echo '?')"
 set +e
 # The prefix is made anew each run. Wine traces the calls it implements (trace), names those it
-# takes as stubs (fixme), and shows debugger lines on its exception channel (warn+seh).
+# takes as stubs (fixme), and shows debugger lines and crashes on its exception channel (seh).
 chroot "$folder" env -i PATH=/usr/local/bin:/usr/bin:/bin HOME=/root WINEPREFIX=/root/wine10 \
-  WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all,trace+mediacontrol,fixme+mediacontrol,warn+seh \
-  sh -c "rm -rf /root/wine10 && timeout $((seconds + 120)) xvfb-run -a wine /qc/media-controls-probe.exe $seconds" \
-  >"$log_dir/probe.out" 2>"$trace"
+  WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all,trace+mediacontrol,fixme+mediacontrol,warn+seh,err+seh \
+  sh -c "rm -rf /root/wine10 && timeout $((seconds + 120)) xvfb-run -a sh /qc/session.sh $seconds" \
+  >"$session" 2>"$trace"
 status=$?
 set -e
-echo "== the probe's output (exit $status)"
-cat "$log_dir/probe.out"
-echo "== its debugger lines"
-grep -a 'OutputDebugStringW L"quavera media controls' "$trace" | sed 's/.*OutputDebugStringW //' || echo "(none)"
+echo "== the session (exit $status)"
+cat "$session"
+echo "== the tray's debugger lines"
+debugger_lines=$(grep -a 'OutputDebugStringW L"quavera' "$trace" | sed 's/.*OutputDebugStringW //' || true)
+echo "${debugger_lines:-(none)}"
 echo "== what Wine's class could not do"
-grep -a "mediacontrol.*not implemented" "$trace" | sed 's/^[0-9a-f]*://' | sort | uniq -c || true
+grep -a "mediacontrol.*not implemented\|QueryInterface.*not implemented\|fixme:mediacontrol" "$trace" |
+  sed 's/^[0-9a-f]*://; s/iface [0-9A-F]*/iface/; s/value [0-9A-F]*/value/' | sort | uniq -c || true
 
 # calls_to NAME: the trace's lines for that method of Wine's classes, implemented or stub.
 calls_to() { grep -acE ":mediacontrol:[a-z0-9_]*_$1[^A-Za-z]" "$trace" || true; }
@@ -107,12 +120,27 @@ for call in GetForWindow put_IsEnabled put_PlaybackStatus put_Type put_Title put
   count=$(calls_to "$call")
   printf '%-20s %s\n' "$call" "$count"
   case $call in
-    put_IsEnabled | put_PlaybackStatus | put_Type | put_Title | put_Artist | Update)
+    GetForWindow | put_IsEnabled | put_PlaybackStatus | put_Type | put_Title | put_Artist | Update)
       [ "$count" -gt 0 ] || missing+=("$call") ;;
   esac
 done
-if [ "$status" -ne 0 ] || ! grep -q '^done' "$log_dir/probe.out" || [ ${#missing[@]} -gt 0 ]; then
-  echo "test-wine10: FAILED (probe exit $status; not in the trace: ${missing[*]:-nothing})" >&2
+problems=()
+[ ${#missing[@]} -eq 0 ] || problems+=("not in the trace: ${missing[*]}")
+timeline_lines=$(grep -c 'no timeline' <<<"$debugger_lines" || true)
+[ "$timeline_lines" -eq 1 ] || problems+=("the missing timeline said $timeline_lines times, not once")
+grep -q 'held by another program: Ctrl+Alt+Right' "$session" ||
+  problems+=("the tray did not hold its Next hotkey")
+if ! grep -qE "PC_NEXT in the simulator's log ([0-9]+) -> ([0-9]+)" "$session" ||
+  ! sed -nE "s/.*PC_NEXT in the simulator's log ([0-9]+) -> ([0-9]+).*/\1 \2/p" "$session" |
+  { read -r before after && [ "$after" -gt "$before" ]; }; then
+  problems+=("the Next hotkey did not reach the player")
+fi
+grep -q 'the tray still answers' "$session" || problems+=("the tray did not answer at the end")
+crashes=$(grep -acE 'Unhandled exception|err:seh' "$trace" || true)
+[ "$crashes" -eq 0 ] || problems+=("$crashes exception lines in the trace")
+[ "$status" -eq 0 ] || problems+=("the session ended with $status")
+if [ ${#problems[@]} -gt 0 ]; then
+  printf 'test-wine10: FAILED: %s\n' "${problems[@]}" >&2
   exit 1
 fi
 echo "test-wine10: passed"

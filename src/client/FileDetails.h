@@ -18,5 +18,8 @@ struct FileDetails {
     std::string albumArtist;
     unsigned year = 0;       // 0 when unknown
     unsigned albumTrack = 0; // 0 when unknown
+    unsigned albumTrackCount = 0;
     CoverPicture cover;
+    // The file's read has not ended yet (nor been given up): what is here is not the file's.
+    bool pending = false;
 };

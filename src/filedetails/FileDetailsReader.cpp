@@ -68,7 +68,12 @@ FileDetails FileDetailsReader::DetailsFor(const std::string& file) {
         state_->wanted = file;
         state_->changed.notify_all();
     }
-    return state_->readFor == file ? state_->details : FileDetails();
+    FileDetails details;
+    if (state_->readFor == file && state_->outcome != Outcome::Reading)
+        details = state_->details;
+    else
+        details.pending = true;
+    return details;
 }
 
 FileDetails FileDetailsReader::WaitForDetails(const std::string& file) {

@@ -24,8 +24,8 @@ public:
     FileDetailsReader(const FileDetailsReader&) = delete;
     FileDetailsReader& operator=(const FileDetailsReader&) = delete;
 
-    // The file's details once read (none before, and for an empty name); a file other than the
-    // last one asked for is read next.
+    // The file's details once read (none for an empty name; pending ones before the read ended
+    // or was given up); a file other than the last one asked for is read next.
     FileDetails DetailsFor(const std::string& file);
 
     // Waits until that file's details are read, given up or refused, for a caller that reads

@@ -66,6 +66,31 @@ std::string Utf8(const String& text) {
     return text.to8Bit(true);
 }
 
+unsigned Count(const String& text) {
+    bool ok = false;
+    const int value = text.stripWhiteSpace().toInt(&ok);
+    return ok && value > 0 ? static_cast<unsigned>(value) : 0;
+}
+
+// ID3v2 and MP4 give the total after the number ("3/12"); Xiph comments and APE keep it in a
+// field of its own, under either of two names in use.
+unsigned AlbumTrackCount(const PropertyMap& properties) {
+    const StringList numbers = properties["TRACKNUMBER"];
+    if (!numbers.isEmpty()) {
+        const int slash = numbers.front().find("/");
+        if (slash >= 0)
+            if (const unsigned count = Count(numbers.front().substr(slash + 1)))
+                return count;
+    }
+    for (const char* name : {"TRACKTOTAL", "TOTALTRACKS"}) {
+        const StringList totals = properties[name];
+        if (!totals.isEmpty())
+            if (const unsigned count = Count(totals.front()))
+                return count;
+    }
+    return 0;
+}
+
 } // namespace
 
 FileDetails ReadTagDetails(IOStream& stream) {
@@ -79,9 +104,11 @@ FileDetails ReadTagDetails(IOStream& stream) {
         details.year = tag->year();
         details.albumTrack = tag->track();
     }
-    const StringList albumArtists = file->properties()["ALBUMARTIST"];
+    const PropertyMap properties = file->properties();
+    const StringList albumArtists = properties["ALBUMARTIST"];
     if (!albumArtists.isEmpty())
         details.albumArtist = Utf8(albumArtists.front());
+    details.albumTrackCount = AlbumTrackCount(properties);
     details.cover = AcceptedPicture(EmbeddedPicture(file));
     return details;
 }

@@ -30,6 +30,7 @@ struct MediaDisplay {
     std::string album;
     std::string albumArtist;
     unsigned trackNumber = 0;                     // 0: unknown
+    unsigned albumTrackCount = 0;                 // 0: unknown
     std::shared_ptr<const std::string> thumbnail; // the cover's bytes; null: none
     std::string thumbnailVersion;                 // changes whenever the bytes do
 };

@@ -9,6 +9,7 @@ using std::chrono::milliseconds;
 bool operator==(const MediaDisplay& a, const MediaDisplay& b) {
     return a.title == b.title && a.artist == b.artist && a.album == b.album &&
            a.albumArtist == b.albumArtist && a.trackNumber == b.trackNumber &&
+           a.albumTrackCount == b.albumTrackCount &&
            (a.thumbnail != nullptr) == (b.thumbnail != nullptr) &&
            a.thumbnailVersion == b.thumbnailVersion;
 }
@@ -39,6 +40,7 @@ MediaDisplay DisplayOf(const PlayerStatus& status) {
     display.album = status.details.album;
     display.albumArtist = status.details.albumArtist;
     display.trackNumber = status.details.albumTrack;
+    display.albumTrackCount = status.details.albumTrackCount;
     display.thumbnail = status.details.cover.bytes;
     if (display.thumbnail)
         display.thumbnailVersion = status.details.cover.version;

@@ -37,14 +37,22 @@ void MediaPublisher::Show(const PlayerStatus& status,
         controls_->SetPlayState(state);
         state_ = state;
     }
-    MediaDisplay display = DisplayOf(status);
-    if (display_ != display) {
-        controls_->SetDisplay(display);
-        display_ = std::move(display);
-    }
+    ShowDisplay(status);
     const TimelinePoint now{state, status.file, TimelineOf(status), readAt};
     if (TimelineDue(timeline_, now)) {
         controls_->SetTimeline(now.timeline);
         timeline_ = now;
+    }
+}
+
+// A new file's texts wait for its details (the reader gives them up within its bound), so that
+// one change of track is one update.
+void MediaPublisher::ShowDisplay(const PlayerStatus& status) {
+    if (status.details.pending)
+        return;
+    MediaDisplay display = DisplayOf(status);
+    if (display_ != display) {
+        controls_->SetDisplay(display);
+        display_ = std::move(display);
     }
 }

@@ -1,6 +1,7 @@
 // Keeps Windows' media controls in line with the player, one reading at a time: enabled with
 // the player's play state while it answers, closed and disabled while none runs, left as they
-// are while it hangs; the display sent only when it changed, the timeline when TimelineDue says.
+// are while it hangs; the display sent only when it changed and the file's details are known,
+// the timeline when TimelineDue says.
 // Every call comes from one thread (the feed's), and so do the calls on the controls.
 #pragma once
 
@@ -26,6 +27,7 @@ public:
 private:
     void Close();
     void Show(const PlayerStatus& status, std::chrono::steady_clock::time_point readAt);
+    void ShowDisplay(const PlayerStatus& status);
 
     std::unique_ptr<MediaControls> controls_;
     std::optional<bool> enabled_;

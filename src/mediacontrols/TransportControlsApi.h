@@ -1,7 +1,8 @@
 // The Windows Runtime interfaces of the media controls: those of the toolchain's headers
-// (Debian 13's mingw-w64), and, declared here once, the three they lack: the timeline and
-// seeking part of the controls, its timeline properties and the seek request's arguments, with
-// the handler of that request. IIDs and method orders as Windows' metadata gives them.
+// (Debian 13's mingw-w64), and, declared here once, those they lack: the timeline and seeking
+// part of the controls, its timeline properties and the seek request's arguments, with the
+// handler of that request, and the music properties' album track count. IIDs and method orders as
+// Windows' metadata gives them.
 #pragma once
 
 #include "HandlerIds.h"
@@ -46,6 +47,13 @@ struct IPositionRequestedHandler : public IUnknown {
                                              IPlaybackPositionChangeRequestedEventArgs* args) = 0;
 };
 
+// The toolchain's headers name it but leave it undeclared.
+MIDL_INTERFACE("4db51ac1-0681-4e8c-9401-b8159d9eefc7")
+IMusicDisplayProperties3 : public IInspectable {
+    virtual HRESULT STDMETHODCALLTYPE get_AlbumTrackCount(UINT32 * value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_AlbumTrackCount(UINT32 value) = 0;
+};
+
 // The handlers of the requests this program does not take (rate, shuffle, repeat) stay opaque.
 MIDL_INTERFACE("ea98d2f6-7f3c-4af2-a586-72889808efb1")
 ISystemMediaTransportControls2 : public IInspectable {
@@ -83,6 +91,8 @@ __CRT_UUID_DECL(ABI::Windows::Media::ISystemMediaTransportControlsTimelineProper
                 0xc3a2, 0x475b, 0x85, 0x07, 0x93, 0x53, 0x4d, 0xc8, 0x8f, 0x15)
 __CRT_UUID_DECL(ABI::Windows::Media::IPlaybackPositionChangeRequestedEventArgs, 0xb4493f88, 0xeb28,
                 0x4961, 0x9c, 0x14, 0x33, 0x5e, 0x44, 0xf3, 0xe1, 0x25)
+__CRT_UUID_DECL(ABI::Windows::Media::IMusicDisplayProperties3, 0x4db51ac1, 0x0681, 0x4e8c, 0x94,
+                0x01, 0xb8, 0x15, 0x9d, 0x9e, 0xef, 0xc7)
 __CRT_UUID_DECL(ABI::Windows::Media::ISystemMediaTransportControls2, 0xea98d2f6, 0x7f3c, 0x4af2,
                 0xa5, 0x86, 0x72, 0x88, 0x98, 0x08, 0xef, 0xb1)
 

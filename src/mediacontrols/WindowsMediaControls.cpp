@@ -209,6 +209,9 @@ void WindowsMediaControls::SetMusic(const MediaDisplay& display) {
         SetText(more.Get(), &IMusicDisplayProperties2::put_AlbumTitle, display.album);
         more->put_TrackNumber(display.trackNumber);
     }
+    ComPtr<IMusicDisplayProperties3> count;
+    if (SUCCEEDED(music.As(&count)))
+        count->put_AlbumTrackCount(display.albumTrackCount);
 }
 
 void WindowsMediaControls::SetTimeline(const MediaTimeline& timeline) {

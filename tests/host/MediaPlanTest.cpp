@@ -31,6 +31,7 @@ TEST(MediaPlan, DisplayTakesTheTextsWholeAndTheCoverByItsVersion) {
     status.details.album = "Album";
     status.details.albumArtist = "Band";
     status.details.albumTrack = 7;
+    status.details.albumTrackCount = 12;
     status.details.cover.bytes = std::make_shared<const std::string>("\x89PNG");
     status.details.cover.version = "v1";
     const MediaDisplay display = DisplayOf(status);
@@ -39,6 +40,7 @@ TEST(MediaPlan, DisplayTakesTheTextsWholeAndTheCoverByItsVersion) {
     EXPECT_EQ(display.album, "Album");
     EXPECT_EQ(display.albumArtist, "Band");
     EXPECT_EQ(display.trackNumber, 7u);
+    EXPECT_EQ(display.albumTrackCount, 12u);
     ASSERT_TRUE(display.thumbnail);
     EXPECT_EQ(*display.thumbnail, "\x89PNG");
 
@@ -48,6 +50,9 @@ TEST(MediaPlan, DisplayTakesTheTextsWholeAndTheCoverByItsVersion) {
     MediaDisplay noCover = display;
     noCover.thumbnail.reset();
     EXPECT_NE(display, noCover);
+    MediaDisplay longerAlbum = display;
+    longerAlbum.albumTrackCount = 13;
+    EXPECT_NE(display, longerAlbum);
     EXPECT_EQ(display, DisplayOf(status));
 }
 

@@ -82,6 +82,19 @@ TEST_F(MediaPublisherTest, TrackChangeGivesOneDisplayAndTheTimeline) {
     EXPECT_EQ(ReadAt(1), (Calls{"display Two", "timeline 0"}));
 }
 
+TEST_F(MediaPublisherTest, ANewFilesDisplayWaitsForItsDetails) {
+    ReadAt(0);
+    status_.file = "C:\\b.mp3";
+    status_.title = "Two";
+    status_.positionMs = 0;
+    status_.details.pending = true;
+    EXPECT_EQ(ReadAt(1), Calls{"timeline 0"});
+    status_.details.pending = false;
+    status_.details.album = "Album";
+    EXPECT_EQ(ReadAt(1), Calls{"display Two"});
+    EXPECT_EQ(ReadAt(1), Calls{});
+}
+
 TEST_F(MediaPublisherTest, NewCoverOfTheSameTrackGivesOneDisplay) {
     ReadAt(0);
     status_.details.cover.bytes = std::make_shared<const std::string>("\xFF\xD8\xFF");

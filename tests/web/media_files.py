@@ -48,8 +48,9 @@ def _mpeg_frames(count):
 
 
 def mp3(path, pictures=(), album=None, album_artist=None, year=None, track=None, frames=40,
-        title=None, artist=None):
-    """pictures: (PictureType, bytes) in the order they go into the tag."""
+        title=None, artist=None, track_total=12):
+    """pictures: (PictureType, bytes) in the order they go into the tag; track_total None: the
+    track number alone."""
     with open(path, "wb") as out:
         out.write(_mpeg_frames(frames))
     tag = ID3()
@@ -64,13 +65,13 @@ def mp3(path, pictures=(), album=None, album_artist=None, year=None, track=None,
     if year:
         tag.add(TDRC(encoding=3, text=str(year)))
     if track:
-        tag.add(TRCK(encoding=3, text=f"{track}/12"))
+        tag.add(TRCK(encoding=3, text=f"{track}/{track_total}" if track_total else str(track)))
     for index, (kind, data) in enumerate(pictures):
         tag.add(APIC(encoding=3, mime=_mime(data), type=kind, desc=f"picture {index}", data=data))
     tag.save(path, v2_version=3)
 
 
-def _texts(target, album, album_artist, year, track, title=None, artist=None):
+def _texts(target, album, album_artist, year, track, title=None, artist=None, comments=None):
     if title:
         target["TITLE"] = title
     if artist:
@@ -83,6 +84,8 @@ def _texts(target, album, album_artist, year, track, title=None, artist=None):
         target["DATE"] = str(year)
     if track:
         target["TRACKNUMBER"] = str(track)
+    for name, value in (comments or {}).items():
+        target[name] = value
 
 
 def _block_picture(kind, data):
@@ -94,13 +97,14 @@ def _block_picture(kind, data):
 
 
 def flac(path, pictures=(), album=None, album_artist=None, year=None, track=None, title=None,
-         artist=None):
+         artist=None, comments=None):
+    """comments: more Vorbis comments by name, such as TRACKTOTAL."""
     streaminfo = struct.pack(">HH", 4096, 4096) + b"\0" * 6 + bytes.fromhex("0ac442f000000000") \
         + b"\0" * 16
     with open(path, "wb") as out:
         out.write(b"fLaC" + bytes([0x80]) + struct.pack(">I", len(streaminfo))[1:] + streaminfo)
     audio = FLAC(path)
-    _texts(audio, album, album_artist, year, track, title, artist)
+    _texts(audio, album, album_artist, year, track, title, artist, comments)
     for kind, data in pictures:
         audio.add_picture(_block_picture(kind, data))
     audio.save()
@@ -124,7 +128,8 @@ def _ogg_crc(data):
     return crc
 
 
-def ogg_vorbis(path, pictures=(), album=None, album_artist=None, year=None, track=None):
+def ogg_vorbis(path, pictures=(), album=None, album_artist=None, year=None, track=None,
+               comments=None):
     ident = b"\x01vorbis" + struct.pack("<IBIiiiBB", 0, 2, 44100, 0, 128000, 0, 0xB8, 1)
     comment = b"\x03vorbis" + struct.pack("<I", 4) + b"test" + struct.pack("<I", 0) + b"\x01"
     setup = b"\x05vorbis" + b"\0" * 32
@@ -132,7 +137,7 @@ def ogg_vorbis(path, pictures=(), album=None, album_artist=None, year=None, trac
         out.write(_ogg_page(7, 0, ident, 2) + _ogg_page(7, 1, comment + setup, 0)
                   + _ogg_page(7, 2, b"\0" * 64, 4))
     audio = OggVorbis(path)
-    _texts(audio, album, album_artist, year, track)
+    _texts(audio, album, album_artist, year, track, comments=comments)
     audio["METADATA_BLOCK_PICTURE"] = [
         base64.b64encode(_block_picture(kind, data).write()).decode("ascii")
         for kind, data in pictures]
@@ -143,7 +148,7 @@ def _atom(kind, payload):
     return struct.pack(">I", 8 + len(payload)) + kind + payload
 
 
-def m4a(path, pictures=(), album=None, album_artist=None, year=None, track=None):
+def m4a(path, pictures=(), album=None, album_artist=None, year=None, track=None, track_total=12):
     mvhd = _atom(b"mvhd", b"\0" * 4 + b"\0" * 8 + struct.pack(">II", 1000, 0) + b"\0" * 80)
     with open(path, "wb") as out:
         out.write(_atom(b"ftyp", b"M4A \0\0\0\0M4A mp42isom") + _atom(b"moov", mvhd)
@@ -156,7 +161,7 @@ def m4a(path, pictures=(), album=None, album_artist=None, year=None, track=None)
     if year:
         audio["\xa9day"] = str(year)
     if track:
-        audio["trkn"] = [(track, 12)]
+        audio["trkn"] = [(track, track_total or 0)]
     audio["covr"] = [MP4Cover(data, MP4Cover.FORMAT_PNG if data.startswith(b"\x89PNG")
                               else MP4Cover.FORMAT_JPEG) for _, data in pictures]
     audio.save()

@@ -8,6 +8,7 @@
 //                                hotkey and a click on the icon, and after each prints the
 //                                milliseconds until the window takes its messages again
 //   tray-probe.exe ping TITLE    prints the same for whatever the window does now
+//   tray-probe.exe next TITLE    posts the window titled TITLE the Next hotkey
 #include "KeyNames.h"
 #include "TrayActions.h"
 #include "QuaveraProtocol.h"
@@ -124,6 +125,13 @@ int main(int argc, char** argv) {
         return Notes(argv[2]);
     if (command == "busy" && argc == 3)
         return Busy(argv[2]);
+    if (command == "next" && argc == 3) {
+        const HWND window = FindWindowA(nullptr, argv[2]);
+        return window &&
+                       PostMessageW(window, WM_HOTKEY, 1 + static_cast<int>(HotkeyAction::Next), 0)
+                   ? 0
+                   : 2;
+    }
     if (command == "ping" && argc == 3) {
         const HWND window = FindWindowA(nullptr, argv[2]);
         std::printf("%lu\n", window ? MillisecondsToAnswer(window) : 0);
@@ -131,6 +139,7 @@ int main(int argc, char** argv) {
     }
     std::fprintf(
         stderr,
-        "usage: tray-probe free KEY... | hold KEY | notes TITLE | busy TITLE | ping TITLE\n");
+        "usage: tray-probe free KEY... | hold KEY | notes TITLE | busy TITLE | ping TITLE | "
+        "next TITLE\n");
     return 2;
 }

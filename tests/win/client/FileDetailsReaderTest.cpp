@@ -1,7 +1,7 @@
-// The playing file's details are read off the asking thread: asking never waits, a read that
-// hangs is given up after the bound and counts as none until it ends, the next file is read
-// all the same, and only a few hanging reads are ever left waiting at once, a file refused
-// meanwhile being read once they end.
+// The playing file's details are read off the asking thread: asking never waits (the details
+// being pending until the read ends), a read that hangs is given up after the bound and counts
+// as none until it ends, the next file is read all the same, and only a few hanging reads are
+// ever left waiting at once, a file refused meanwhile being read once they end.
 #include "FileDetailsReader.h"
 
 #include <gtest/gtest.h>
@@ -44,15 +44,20 @@ TEST(FileDetailsReader, AskingNeverWaitsAndAHangingReadCountsAsNone) {
     ULONGLONG started = GetTickCount64();
     EXPECT_EQ(reader.DetailsFor("hang-1").album, "");
     EXPECT_LT(MillisecondsOf(started), 50u);
+    EXPECT_TRUE(reader.DetailsFor("hang-1").pending);
 
     started = GetTickCount64();
     EXPECT_EQ(reader.WaitForDetails("hang-1").album, "");
     EXPECT_GE(MillisecondsOf(started), kGiveUpMs - 20);
     EXPECT_LT(MillisecondsOf(started), kGiveUpMs + 1000);
+    EXPECT_FALSE(reader.DetailsFor("hang-1").pending) << "given up: none, for now";
 
     EXPECT_EQ(reader.WaitForDetails("C:\\next.mp3").album, "C:\\next.mp3");
     EXPECT_EQ(reader.DetailsFor("C:\\next.mp3").album, "C:\\next.mp3");
-    EXPECT_EQ(reader.DetailsFor("C:\\other.mp3").album, "") << "old details for a new file";
+    EXPECT_FALSE(reader.DetailsFor("C:\\next.mp3").pending);
+    const FileDetails other = reader.DetailsFor("C:\\other.mp3");
+    EXPECT_EQ(other.album, "") << "old details for a new file";
+    EXPECT_TRUE(other.pending);
     reads.Release();
 }
 

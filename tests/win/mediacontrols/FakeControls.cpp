@@ -66,7 +66,9 @@ std::wstring Milliseconds(Span time) {
         return S_OK;                                                                               \
     }
 
-class MusicProperties : public Object<IMusicDisplayProperties>, public IMusicDisplayProperties2 {
+class MusicProperties : public Object<IMusicDisplayProperties>,
+                        public IMusicDisplayProperties2,
+                        public IMusicDisplayProperties3 {
 public:
     LOG_TEXT(Title)
     LOG_TEXT(AlbumArtist)
@@ -101,12 +103,22 @@ public:
         *value = nullptr;
         return E_NOTIMPL;
     }
+    HRESULT STDMETHODCALLTYPE get_AlbumTrackCount(UINT32* value) override {
+        *value = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE put_AlbumTrackCount(UINT32 value) override {
+        Log(L"AlbumTrackCount=" + std::to_wstring(value));
+        return S_OK;
+    }
 
 protected:
     void* Extra(REFIID iid) override {
-        return iid == __uuidof(IMusicDisplayProperties2)
-                   ? static_cast<IMusicDisplayProperties2*>(this)
-                   : nullptr;
+        if (iid == __uuidof(IMusicDisplayProperties2))
+            return static_cast<IMusicDisplayProperties2*>(this);
+        if (iid == __uuidof(IMusicDisplayProperties3))
+            return static_cast<IMusicDisplayProperties3*>(this);
+        return nullptr;
     }
 };
 
@@ -135,6 +147,7 @@ public:
             thumbnail = bytes;
             thumbnailSet = read;
         }
+        WriteThumbnailFile(read ? &bytes : nullptr);
         Log(!value ? L"Thumbnail=none"
             : read ? L"Thumbnail=" + std::to_wstring(bytes.size()) + L" bytes"
                    : L"Thumbnail=unreadable");

@@ -62,17 +62,41 @@ void Serve(bool (*press)(int), bool (*seek)(long long)) {
     }
 }
 
+// The log file's name, or empty when none is named.
+std::wstring LogFileName() {
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetEnvironmentVariableW(L"QC_FAKE_CONTROLS_LOG", path, MAX_PATH);
+    return length == 0 || length >= MAX_PATH ? std::wstring() : std::wstring(path, length);
+}
+
 } // namespace
+
+void WriteThumbnailFile(const std::string* bytes) {
+    const std::wstring log = LogFileName();
+    if (log.empty())
+        return;
+    const std::wstring path = log + L".thumbnail";
+    if (!bytes) {
+        DeleteFileW(path.c_str());
+        return;
+    }
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    DWORD written = 0;
+    WriteFile(file, bytes->data(), static_cast<DWORD>(bytes->size()), &written, nullptr);
+    CloseHandle(file);
+}
 
 void AppendToLogFile(const std::wstring& call) {
     static std::mutex mutex;
-    wchar_t path[MAX_PATH];
-    const DWORD length = GetEnvironmentVariableW(L"QC_FAKE_CONTROLS_LOG", path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
+    const std::wstring path = LogFileName();
+    if (path.empty())
         return;
     std::lock_guard<std::mutex> lock(mutex);
-    HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return;
     const std::string line = Utf8(call) + "\n";

@@ -43,6 +43,7 @@ const Calls kShown = {L"IsEnabled=1",
                       L"AlbumArtist=",
                       L"AlbumTitle=",
                       L"TrackNumber=0",
+                      L"AlbumTrackCount=0",
                       L"Thumbnail=none",
                       L"Update",
                       L"Timeline=0,200000,0,200000,0"};
@@ -140,13 +141,14 @@ TEST_F(MediaControlsTest, TrackChangeGivesExactlyOneDisplayUpdateWithItsCover) {
     status_.details.album = "The Album";
     status_.details.albumArtist = "The Band";
     status_.details.albumTrack = 4;
+    status_.details.albumTrackCount = 11;
     status_.details.cover.bytes = Cover();
     status_.details.cover.version = "two";
     status_.positionMs = 0;
     const std::wstring thumbnail = L"Thumbnail=" + std::to_wstring(Cover()->size()) + L" bytes";
     EXPECT_EQ(Read(500), (Calls{L"Type=1", L"Title=Two", L"Artist=Another", L"AlbumArtist=The Band",
-                                L"AlbumTitle=The Album", L"TrackNumber=4", thumbnail, L"Update",
-                                L"Timeline=0,200000,0,200000,0"}));
+                                L"AlbumTitle=The Album", L"TrackNumber=4", L"AlbumTrackCount=11",
+                                thumbnail, L"Update", L"Timeline=0,200000,0,200000,0"}));
     std::string shown;
     ASSERT_TRUE(rig_.Thumbnail(shown));
     EXPECT_EQ(shown, *Cover());
