@@ -2,6 +2,7 @@
 
 #include "SocketRelease.h"
 
+#include <boost/asio/post.hpp>
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
 
@@ -21,7 +22,8 @@ const std::string kKeepAlive = ": keep-alive\n\n";
 } // namespace
 
 // One client's connection. While an event is being written only the newest that follows is
-// kept: a slow client skips statuses rather than piling them up.
+// kept: a slow client skips statuses rather than piling them up. Everything here runs with the
+// hub's lock held; the completion handlers take it first.
 class EventClient : public std::enable_shared_from_this<EventClient> {
 public:
     EventClient(asio::ip::tcp::socket socket, EventHub& hub)
@@ -70,16 +72,16 @@ private:
             Close();
             return;
         }
-        if (written == current_.size()) {
-            Written(error_code());
+        if (written == current_.size())
             return;
-        }
         writing_ = true;
         writeStarted_ = std::chrono::steady_clock::now();
         hub_.WriteWaits();
-        asio::async_write(
-            socket_, asio::buffer(current_) + written,
-            [self = shared_from_this()](error_code error, size_t) { self->Written(error); });
+        asio::async_write(socket_, asio::buffer(current_) + written,
+                          [self = shared_from_this()](error_code error, size_t) {
+                              const std::lock_guard<std::mutex> lock(self->hub_.mutex_);
+                              self->Written(error);
+                          });
     }
 
     void Written(error_code error) {
@@ -96,9 +98,10 @@ private:
     void WatchForClose() {
         socket_.async_read_some(asio::buffer(sink_),
                                 [self = shared_from_this()](error_code error, size_t) {
+                                    const std::lock_guard<std::mutex> lock(self->hub_.mutex_);
                                     if (error)
                                         self->Close();
-                                    else
+                                    else if (!self->closed_)
                                         self->WatchForClose();
                                 });
     }
@@ -113,25 +116,33 @@ private:
     std::array<char, 256> sink_{};
 };
 
-EventHub::EventHub(std::function<void()> writeWaits) : writeWaits_(std::move(writeWaits)) {}
+EventHub::EventHub(asio::io_context& io, std::function<void()> writeWaits)
+    : io_(io), writeWaits_(std::move(writeWaits)) {}
 
-void EventHub::Add(asio::ip::tcp::socket socket, const std::string& head,
-                   const std::string& firstEvent) {
+void EventHub::Add(asio::ip::tcp::socket socket, const std::string& head) {
+    const std::lock_guard<std::mutex> lock(mutex_);
     if (clients_.size() >= kMaxEventClients)
         clients_.front()->Close();
     auto client = std::make_shared<EventClient>(std::move(socket), *this);
     clients_.push_back(client);
     // EventSource tries again a second after a connection ends.
-    client->Start(head + "retry: 1000\n\n" + firstEvent);
+    client->Start(head + "retry: 1000\n\n" + latest_);
 }
 
 void EventHub::Broadcast(const std::string& event) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    latest_ = event;
+    SendToAll(event);
+}
+
+void EventHub::SendToAll(const std::string& event) {
     for (const std::shared_ptr<EventClient>& client :
          std::list<std::shared_ptr<EventClient>>(clients_))
         client->Send(event);
 }
 
 void EventHub::CloseAll() {
+    const std::lock_guard<std::mutex> lock(mutex_);
     while (!clients_.empty())
         clients_.front()->Close();
 }
@@ -141,12 +152,14 @@ void EventHub::Remove(const EventClient* client) {
         [client](const std::shared_ptr<EventClient>& c) { return c.get() == client; });
 }
 
-void EventHub::WriteWaits() const {
+// The listener's timer belongs to the network thread, and this may run on the feed's.
+void EventHub::WriteWaits() {
     if (writeWaits_)
-        writeWaits_();
+        asio::post(io_, writeWaits_);
 }
 
 bool EventHub::Writing() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
     for (const std::shared_ptr<EventClient>& client : clients_)
         if (client->Writing())
             return true;
@@ -154,17 +167,19 @@ bool EventHub::Writing() const {
 }
 
 std::chrono::steady_clock::time_point EventHub::NextKeepAlive() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
     return lastKeepAlive_ + kKeepAlivePeriod;
 }
 
 void EventHub::Sweep(std::chrono::steady_clock::time_point now) {
+    const std::lock_guard<std::mutex> lock(mutex_);
     for (const std::shared_ptr<EventClient>& client :
          std::list<std::shared_ptr<EventClient>>(clients_))
         if (client->Late(now))
             client->Close();
     if (now - lastKeepAlive_ >= kKeepAlivePeriod) {
         lastKeepAlive_ = now;
-        Broadcast(kKeepAlive);
+        SendToAll(kKeepAlive);
     }
 }
 

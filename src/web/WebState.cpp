@@ -47,13 +47,16 @@ HistoryReader HistoryReaderAtItsPlace() {
 
 WebState::WebState(asio::io_context& io, ServerIdentity identity, PlayerFeed& feed,
                    RefusalSink refusals)
-    : io_(io), identity_(std::move(identity)), refusals_(std::move(refusals)), events_([this] {
-          if (sweepSoon_)
-              sweepSoon_();
-      }),
+    : io_(io), identity_(std::move(identity)), refusals_(std::move(refusals)),
+      events_(io,
+              [this] {
+                  if (sweepSoon_)
+                      sweepSoon_();
+              }),
       statusJson_(::StatusJson(nullptr)), feed_(feed), outlet_(std::make_shared<Outlet>()),
       history_(HistoryReaderAtItsPlace()) {
     outlet_->io = &io_;
+    events_.Broadcast(StatusEvent(statusJson_));
 }
 
 // A state never stopped (its server could not listen) is let go by the feed all the same.
@@ -63,26 +66,15 @@ WebState::~WebState() {
 }
 
 void WebState::StartReading() {
-    // A status like the last one wakes nothing: the JSON names the cover's version too.
-    subscription_ = feed_.Subscribe([this](const PlayerReading& reading) {
-        const std::optional<PlayerStatus>& status = reading.status;
-        std::string json = ::StatusJson(status ? &*status : nullptr);
-        if (json == postedJson_)
-            return;
-        postedJson_ = json;
-        asio::post(io_, [this, json = std::move(json),
-                         cover = status ? status->details.cover : CoverPicture()] {
-            Publish(json, cover);
-        });
-    });
+    subscription_ = feed_.Subscribe([this](const PlayerReading& reading) { Publish(reading); });
 }
 
 void WebState::Stop() {
-    events_.CloseAll();
-    sweepSoon_ = nullptr;
     if (subscription_ != 0)
         feed_.Unsubscribe(subscription_);
     subscription_ = 0;
+    events_.CloseAll();
+    sweepSoon_ = nullptr;
     const std::lock_guard<std::mutex> lock(outlet_->mutex);
     outlet_->io = nullptr;
 }
@@ -118,7 +110,7 @@ void WebState::ReadHistory(HistoryAsk ask, std::function<void(const JobAnswer&)>
 }
 
 void WebState::AddEventClient(tcp::socket socket, const Request& request) {
-    events_.Add(std::move(socket), EventStreamHead(request), StatusEvent(statusJson_));
+    events_.Add(std::move(socket), EventStreamHead(request));
 }
 
 void WebState::SweepEventClients(std::chrono::steady_clock::time_point now) {
@@ -131,10 +123,27 @@ void WebState::NoteRefusal(const std::string& peer, const std::string& request, 
         refusals_(RefusalLine(peer, request, status, reason));
 }
 
-void WebState::Publish(const std::string& statusJson, const CoverPicture& cover) {
-    cover_ = cover;
-    if (statusJson == statusJson_)
-        return;
-    statusJson_ = statusJson;
-    events_.Broadcast(StatusEvent(statusJson_));
+std::string WebState::StatusJson() const {
+    const std::lock_guard<std::mutex> lock(latestLock_);
+    return statusJson_;
+}
+
+CoverPicture WebState::Cover() const {
+    const std::lock_guard<std::mutex> lock(latestLock_);
+    return cover_;
+}
+
+// On the feed's thread. A status like the last one changes nothing (the JSON names the cover's
+// version too); the feed never hands over two readings at once.
+void WebState::Publish(const PlayerReading& reading) {
+    const std::optional<PlayerStatus>& status = reading.status;
+    std::string json = ::StatusJson(status ? &*status : nullptr);
+    {
+        const std::lock_guard<std::mutex> lock(latestLock_);
+        if (json == statusJson_)
+            return;
+        statusJson_ = json;
+        cover_ = status ? status->details.cover : CoverPicture();
+    }
+    events_.Broadcast(StatusEvent(json));
 }

@@ -1,7 +1,8 @@
 // What every session of the web front shares: the server's identity, the latest status that the
 // feed hands over, the jobs sent through the feed, the event clients and the refusal log. It
 // knows no connection but those handed to its event clients. Everything here runs on the one
-// network thread.
+// network thread but the feed's handing over of each status: the latest status and the event
+// clients are guarded for it.
 #pragma once
 
 #include "EventHub.h"
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 // Told each line of the refusal log, its control characters already escaped.
@@ -40,8 +42,8 @@ public:
     // that showed it are let go. False with a one-line reason, the old key kept, when the new
     // one cannot be stored.
     bool ReplaceKey(std::string& error);
-    const std::string& StatusJson() const { return statusJson_; }
-    const CoverPicture& Cover() const { return cover_; }
+    std::string StatusJson() const;
+    CoverPicture Cover() const;
     PlayerFeed& Feed() { return feed_; }
 
     // Runs the job on the feed's thread; the answer comes back on the network thread.
@@ -63,19 +65,18 @@ public:
 
 private:
     struct Outlet;
-    void Publish(const std::string& statusJson, const CoverPicture& cover);
+    void Publish(const PlayerReading& reading);
 
     boost::asio::io_context& io_;
     ServerIdentity identity_;
     RefusalSink refusals_;
     std::function<void()> sweepSoon_;
     EventHub events_;
+    mutable std::mutex latestLock_;
     std::string statusJson_;
     CoverPicture cover_;
     PlayerFeed& feed_;
     int subscription_ = 0;
-    // The last status handed to the network thread; the feed never tells two readings at once.
-    std::string postedJson_;
     // Where the answers of jobs still queued on the feed go; cut off when the state stops.
     std::shared_ptr<Outlet> outlet_;
     HistoryReader history_;

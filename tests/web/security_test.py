@@ -670,6 +670,37 @@ class ConnectionTest(ServerTestCase):
         self.assertTrue(streams[0].closed.wait(5), "the oldest event client is still connected")
         self.assertEqual([s for s in streams[1:] if s.closed.is_set()], [])
 
+    def test_event_clients_that_come_and_go_while_the_status_changes(self):
+        """Events go out from the player's side while clients arrive and vanish on the
+        network's: a thousand abrupt ends in the middle of the changes leave the stream
+        working."""
+        stop = threading.Event()
+
+        def keep_changing():
+            while not stop.is_set():
+                self.send_status_changes()
+
+        changer = threading.Thread(target=keep_changing, daemon=True)
+        changer.start()
+        self.addCleanup(changer.join)
+        self.addCleanup(stop.set)
+        ask = f"GET /api/events HTTP/1.1\r\nHost: {self.web.authority}\r\n\r\n".encode()
+        for round in range(1000):
+            with self.web.connect(timeout=5) as connection:
+                connection.sendall(ask)
+                self.assertTrue(connection.recv(1), f"round {round}: no head")
+                if round % 2:
+                    connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER,
+                                          b"\x01\x00\x00\x00\x00\x00\x00\x00")
+        stop.set()
+        changer.join()
+        stream = self.web.events()
+        self.addCleanup(stream.close)
+        self.assertIsNotNone(stream.next(5), "a new event client got nothing")
+        self.assertEqual(self.web.command("volume", 33).status, 200)
+        self.assertIsNotNone(stream.wait_for(lambda status: status["volume"] == 33, 5),
+                             "the change did not reach the new event client")
+
     def test_a_slow_request_is_cut_off(self):
         authority = self.web.authority
         cases = (
