@@ -18,6 +18,7 @@ namespace {
 constexpr std::chrono::seconds kWriteBound{10};
 constexpr std::chrono::seconds kKeepAlivePeriod{15};
 const std::string kKeepAlive = ": keep-alive\n\n";
+constexpr size_t kClientsWrittenInPlace = 4;
 
 } // namespace
 
@@ -129,10 +130,24 @@ void EventHub::Add(asio::ip::tcp::socket socket, const std::string& head) {
     client->Start(head + "retry: 1000\n\n" + latest_);
 }
 
+// A phone or two are written to in place. A crowd is written to by the network thread, so that
+// the caller (the feed, with a hotkey's command behind it) never waits on a hundred sockets;
+// while that is pending, what comes meanwhile only replaces the event it will send.
 void EventHub::Broadcast(const std::string& event) {
     const std::lock_guard<std::mutex> lock(mutex_);
     latest_ = event;
-    SendToAll(event);
+    if (crowdWritePending_)
+        return;
+    if (clients_.size() <= kClientsWrittenInPlace) {
+        SendToAll(event);
+        return;
+    }
+    crowdWritePending_ = true;
+    asio::post(io_, [this] {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        crowdWritePending_ = false;
+        SendToAll(latest_);
+    });
 }
 
 void EventHub::SendToAll(const std::string& event) {

@@ -2,9 +2,10 @@
 // does not take its events within a bound is dropped, and beyond the bound on their number the
 // oldest is dropped, not the server.
 //
-// An event is handed over on the feed's thread and written there while the sockets take it, so
-// a reading wakes the network thread only for a client that lags; the rest runs on the network
-// thread. One lock guards the clients and every use of their sockets.
+// An event is handed over on the feed's thread and, to a few clients, written there while their
+// sockets take it, so a reading wakes the network thread only for a crowd or a client that
+// lags; the rest runs on the network thread. One lock guards the clients and every use of their
+// sockets.
 #pragma once
 
 #include <boost/asio/io_context.hpp>
@@ -52,6 +53,7 @@ private:
     mutable std::mutex mutex_;
     std::list<std::shared_ptr<EventClient>> clients_; // oldest first
     std::string latest_;
+    bool crowdWritePending_ = false;
     std::chrono::steady_clock::time_point lastKeepAlive_ = std::chrono::steady_clock::now();
 };
 

@@ -672,7 +672,7 @@ class ConnectionTest(ServerTestCase):
 
     def test_event_clients_that_come_and_go_while_the_status_changes(self):
         """Events go out from the player's side while clients arrive and vanish on the
-        network's: a thousand abrupt ends in the middle of the changes leave the stream
+        network's: twelve hundred abrupt ends in the middle of the changes leave the stream
         working."""
         stop = threading.Event()
 
@@ -685,13 +685,17 @@ class ConnectionTest(ServerTestCase):
         self.addCleanup(changer.join)
         self.addCleanup(stop.set)
         ask = f"GET /api/events HTTP/1.1\r\nHost: {self.web.authority}\r\n\r\n".encode()
-        for round in range(1000):
-            with self.web.connect(timeout=5) as connection:
+        # Batches of six: the hand-over to a few clients and to a crowd both take turns.
+        for round in range(200):
+            batch = [self.web.connect(timeout=5) for _ in range(6)]
+            for connection in batch:
                 connection.sendall(ask)
                 self.assertTrue(connection.recv(1), f"round {round}: no head")
-                if round % 2:
+            for index, connection in enumerate(batch):
+                if index % 2:
                     connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER,
                                           b"\x01\x00\x00\x00\x00\x00\x00\x00")
+                connection.close()
         stop.set()
         changer.join()
         stream = self.web.events()
